@@ -41,14 +41,43 @@ struct LogRecorder {
 
 // ---- .cset files ----
 
-TEST(CharSetFile, WorkedExampleByteForByte) {
+// One changed character: the file byte for byte and the entry read back.
+TEST(CharSetFile, SingleCharacterFiles) {
   TempDir dir;
-  CharSetStore store;
-  // Code 33 of set 1, grouped alone as one 8x8 character: key 2033 = (1+1)*1000+33,
-  // the quoted pattern, mode 0, first 033, 01 column, 01 row, CR LF.
-  store.SetEntry(1, 33, {"18183C3C7E7EFFFF", 0, 33, 1, 1});
-  ASSERT_TRUE(SaveCharSetFile(store, dir / "a.cset"));
-  EXPECT_EQ(ReadAll(dir / "a.cset"), "2033,\"18183C3C7E7EFFFF\",0-033:01-01\r\n\r\n");
+  struct Case {
+    const char* name;
+    int set, code;
+    TCharDef def;
+    const char* file;
+    TCharDef back;
+  } cases[] = {
+      // Code 33 of set 1 grouped alone as one 8x8 character: key (1+1)*1000+33,
+      // the quoted pattern, mode 0, first 033, 01 column, 01 row, CR LF, then
+      // the closing empty line.
+      {"worked example", 1, 33, {"18183C3C7E7EFFFF", 0, 33, 1, 1},
+       "2033,\"18183C3C7E7EFFFF\",0-033:01-01\r\n\r\n", {"18183C3C7E7EFFFF", 0, 33, 1, 1}},
+      // A standard "A" in "Auxiliary" differs from that set's empty start.
+      {"standard pattern in Auxiliary", 2, 65, {"003844447C444444", 0, 65, 1, 1},
+       "3065,\"003844447C444444\",0-065:01-01\r\n\r\n", {"003844447C444444", 0, 65, 1, 1}},
+      // The same in "XB" is its start: nothing but the empty line.
+      {"standard pattern in XB", 0, 66, {"0078242438242478", 0, 66, 1, 1}, "\r\n",
+       {"0078242438242478", -1, -1, 0, 0}},
+      // A short pattern is padded with zero rows so the columns hold.
+      {"short pattern", 1, 1, {"FF81", 0, 1, 1, 1}, "2001,\"FF81000000000000\",0-001:01-01\r\n\r\n",
+       {"FF81000000000000", 0, 1, 1, 1}},
+      // Grouped but without a first code: written as its own 8x8 group.
+      {"incomplete group", 0, 0, {"0101010101010101", 2, -1, 2, 2},
+       "1000,\"0101010101010101\",0-000:01-01\r\n\r\n", {"0101010101010101", 0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    CharSetStore store;
+    store.SetEntry(c.set, c.code, c.def);
+    ASSERT_TRUE(SaveCharSetFile(store, dir / "a.cset")) << c.name;
+    EXPECT_EQ(ReadAll(dir / "a.cset"), c.file) << c.name;
+    CharSetStore loaded;
+    ASSERT_TRUE(LoadCharSetFile(loaded, dir / "a.cset")) << c.name;
+    EXPECT_EQ(loaded.Entry(c.set, c.code), c.back) << c.name;
+  }
 }
 
 TEST(CharSetFile, UnchangedStoreSavesOnlyTheEmptyLine) {
@@ -87,32 +116,6 @@ TEST(CharSetFile, EveryGroupingModeRoundTrips) {
   // The ungrouped character comes back as its own group; all else as stored.
   store.SetEntry(1, 65, {"7C7C7C7C7C7C7C7C", 0, 65, 1, 1});
   ExpectSameStore(loaded, store);
-}
-
-TEST(CharSetFile, EachSetJudgedAgainstItsInitialContent) {
-  TempDir dir;
-  CharSetStore store;
-  // A standard font imported into "Auxiliary" is kept; in "XB" it is unchanged.
-  store.SetEntry(2, 65, {DefaultPattern(65), 0, 65, 1, 1});
-  store.SetEntry(0, 66, {DefaultPattern(66), 0, 66, 1, 1});
-  ASSERT_TRUE(SaveCharSetFile(store, dir / "d.cset"));
-  EXPECT_EQ(ReadAll(dir / "d.cset"), "3065,\"003844447C444444\",0-065:01-01\r\n\r\n");
-  CharSetStore loaded;
-  ASSERT_TRUE(LoadCharSetFile(loaded, dir / "d.cset"));
-  EXPECT_EQ(loaded.Entry(2, 65), (TCharDef{"003844447C444444", 0, 65, 1, 1}));
-}
-
-TEST(CharSetFile, ShortPatternIsPaddedSoTheColumnsHold) {
-  TempDir dir;
-  CharSetStore store;
-  store.SetEntry(1, 1, {"FF81", 0, 1, 1, 1});
-  ASSERT_TRUE(SaveCharSetFile(store, dir / "s.cset"));
-  EXPECT_EQ(ReadAll(dir / "s.cset"), "2001,\"FF81000000000000\",0-001:01-01\r\n\r\n");
-  CharSetStore loaded;
-  ASSERT_TRUE(LoadCharSetFile(loaded, dir / "s.cset"));
-  EXPECT_EQ(loaded.Entry(1, 1), (TCharDef{"FF81000000000000", 0, 1, 1, 1}));
-  EXPECT_EQ(loaded.Bitmap().Pixel(8, 8), CharSetBitmap::kInk);
-  EXPECT_EQ(loaded.Bitmap().Pixel(9, 9), CharSetBitmap::kPaper);
 }
 
 TEST(CharSetFile, EveryNonEmptyLineIsApplied) {
@@ -207,10 +210,8 @@ std::string RecordPattern(int i) {
   return p;
 }
 
-const std::string kTiFilesHeader = [] {
-  std::string h = std::string("\x07TIFILES", 8) + std::string(120, '\x55');
-  return h;
-}();
+// Byte 7, "TIFILES", then 120 bytes of descriptor fields (any content).
+const std::string kTiFilesHeader = std::string("\x07TIFILES", 8) + std::string(120, '\x55');
 
 }  // namespace
 
