@@ -7,7 +7,7 @@
 // codes 0..255 in order, then one empty line. Fixed columns, no blanks:
 //   1-4 key (set+1)*1000+code, 5-6 ',"', 7-22 pattern (16 hex digits),
 //   23-24 '",', 25 mode, 26 '-', 27-29 first code, 30 ':', 31-32 columns,
-//   33 '-', 34-35 rows            e.g.  2033,"0010101010100010",0-033:01-01
+//   33 '-', 34-35 rows            e.g.  2033,"18183C3C7E7EFFFF",0-033:01-01
 // A character that is not grouped (or has no complete group) is written as
 // its own 8x8 group; a pattern shorter than 16 digits is padded with "0".
 //
