@@ -1,0 +1,121 @@
+#include "gui_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "workbench/forms.h"
+
+std::optional<std::string> FakeSecretStore::Read(const std::string& name, std::string* error) {
+  if (!available) {
+    if (error) *error = "no store";
+    return std::nullopt;
+  }
+  auto it = entries.find(name);
+  if (it == entries.end()) return std::nullopt;
+  return it->second;
+}
+
+bool FakeSecretStore::Write(const std::string& name, const std::string& value, std::string* error) {
+  if (!available) {
+    if (error) *error = "no store";
+    return false;
+  }
+  if (value.empty()) entries.erase(name);
+  else entries[name] = value;
+  return true;
+}
+
+ModalDriver::ModalDriver() {
+  connect(&timer_, &QTimer::timeout, this, &ModalDriver::Tick);
+  timer_.start(10);
+}
+
+void ModalDriver::Tick() {
+  QWidget* w = QApplication::activeModalWidget();
+  if (getenv("MODAL_DEBUG")) fprintf(stderr, "tick %s\n", w ? w->metaObject()->className() : "-");
+  if (!w || w == last_) return;
+  last_ = w;
+  if (auto* box = qobject_cast<QMessageBox*>(w)) texts.push_back(box->text().toStdString());
+  if (steps_.empty()) {
+    ++unexpected;
+    if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+    else w->close();
+    return;
+  }
+  Step s = std::move(steps_.front());
+  steps_.pop_front();
+  s(w);
+}
+
+void ModalDriver::Click(QMessageBox::StandardButton button) {
+  Add([button](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr) << "expected a message box";
+    QAbstractButton* b = box->button(button);
+    ASSERT_NE(b, nullptr) << "button missing in " << box->text().toStdString();
+    b->click();
+  });
+}
+
+void ModalDriver::ChooseFile(const std::string& path) {
+  Add([path](QWidget* w) {
+    auto* dlg = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dlg, nullptr) << "expected a file dialog";
+    // The dialog's own accept() waits for its folder model; the full name is
+    // typed into its name field and the dialog ends with OK at once.
+    auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QString::fromStdString(path));
+    static_cast<QDialog*>(dlg)->done(QDialog::Accepted);
+  });
+}
+
+void ModalDriver::CancelDialog() {
+  Add([](QWidget* w) {
+    if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+  });
+}
+
+WorkbenchFixture::WorkbenchFixture(bool withSecrets) : dir(tmp.path()), store(withSecrets ? &secrets : nullptr) {
+  std::filesystem::create_directories(dir / "prog" / "lib");
+  std::filesystem::create_directories(dir / "work");
+}
+
+WorkbenchFixture::~WorkbenchFixture() {
+  DestroyDialogForms();
+  form.reset();
+}
+
+TForm1& WorkbenchFixture::Start(const QStringList& args) {
+  TForm1::Options o;
+  o.programPath = dir / "prog" / "quorvel";
+  o.arguments = args;
+  o.secrets = store;
+  form = std::make_unique<TForm1>(o);
+  CreateDialogForms(form.get());
+  form->show();
+  QApplication::processEvents();
+  return *form;
+}
+
+bool WorkbenchFixture::Close() { return form->close(); }
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+void WriteAll(const std::filesystem::path& p, const std::string& data) {
+  std::ofstream f(p, std::ios::binary);
+  f << data;
+}

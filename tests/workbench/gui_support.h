@@ -1,0 +1,68 @@
+#pragma once
+// Helpers for the main-window tests: a program folder of its own, a fake
+// secret store, and a driver that answers modal dialogs in order.
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "../common/test_support.h"
+#include "workbench/main_window.h"
+#include "workbench/secret_store.h"
+
+// An in-memory secret store; available can be switched off.
+class FakeSecretStore : public SecretStore {
+ public:
+  bool available = true;
+  std::map<std::string, std::string> entries;
+  std::optional<std::string> Read(const std::string& name, std::string* error) override;
+  bool Write(const std::string& name, const std::string& value, std::string* error) override;
+};
+
+// Answers the modal dialogs that appear, one step per dialog, in order. A
+// dialog with no step left is rejected and counted in unexpected.
+class ModalDriver : public QObject {
+ public:
+  using Step = std::function<void(QWidget*)>;
+  ModalDriver();
+  void Add(Step step) { steps_.push_back(std::move(step)); }
+  // Steps for the common cases.
+  void Click(QMessageBox::StandardButton button);
+  void ChooseFile(const std::string& path);  // accepts a file dialog with path
+  void CancelDialog();
+  size_t pending() const { return steps_.size(); }
+  int unexpected = 0;
+  std::vector<std::string> texts;  // texts of the message boxes seen
+
+ private:
+  void Tick();
+  std::deque<Step> steps_;
+  QPointer<QWidget> last_;
+  QTimer timer_;
+};
+
+// A program folder with "lib" and the main window started in it.
+class WorkbenchFixture {
+ public:
+  explicit WorkbenchFixture(bool withSecrets = true);
+  ~WorkbenchFixture();
+  // Creates the main window and the dialog forms, then shows the window.
+  TForm1& Start(const QStringList& args = {});
+  // Closes through the window's close event; true when it closed.
+  bool Close();
+  std::filesystem::path ini() const { return dir / "prog" / "quorvel.ini"; }
+  TempDir tmp;
+  std::filesystem::path dir;
+  FakeSecretStore secrets;
+  SecretStore* store;  // what the window gets: &secrets, another store or none
+  std::unique_ptr<TForm1> form;
+};
+
+std::string ReadAll(const std::filesystem::path& p);
+void WriteAll(const std::filesystem::path& p, const std::string& data);

@@ -1,0 +1,272 @@
+// Start-up with and without a settings file, the settings written at
+// shut-down, and the AI key kept only in the secret store.
+#include <gtest/gtest.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "common/ini_file.h"
+#include "gui_support.h"
+#include "workbench/forms.h"
+#include "workbench/texts.h"
+
+namespace fs = std::filesystem;
+
+TEST(Startup, NoSettingsFileGivesEveryDefault) {
+  WorkbenchFixture fx;
+  WriteAll(fx.dir / "prog" / "lib" / "b.xbpkg", "");
+  WriteAll(fx.dir / "prog" / "lib" / "a.xbpkg", "");
+  WriteAll(fx.dir / "prog" / "lib" / "notes.txt", "");
+  TForm1& f = fx.Start();
+  EXPECT_EQ(f.windowTitle().toStdString(), "Quorvel");
+  EXPECT_EQ(f.x(), 1);
+  EXPECT_EQ(f.y(), 1);
+  EXPECT_EQ(f.width(), 800);
+  EXPECT_EQ(f.height(), 640);
+  EXPECT_EQ(EditorFontSize, 14);
+  EXPECT_EQ(f.SynEdit1->font().pointSize(), 14);
+  EXPECT_EQ(f.AsmPath, "");
+  EXPECT_EQ(f.AsmIncludeDir, "");
+  EXPECT_FALSE(f.AsmListing);
+  EXPECT_EQ(f.AsmTimeout, 30);
+  EXPECT_EQ(f.FiadDir, "");
+  EXPECT_EQ(f.FileNameConvention, 1);
+  EXPECT_EQ(f.GeminiURL, texts::kDefaultGeminiUrl);
+  EXPECT_EQ(f.GeminiKey, "");
+  EXPECT_EQ(f.GeminiModel, "");
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(DataDisks[i].Name, "DSK" + std::to_string(i));
+    EXPECT_EQ(DataDisks[i].Path, "");
+  }
+  for (auto* a : f.MnRecent) EXPECT_TRUE(a->text().isEmpty());
+  // Preferences controls filled at the first showing.
+  EXPECT_EQ(FormPrefs->TargetIndex(), 0);
+  EXPECT_FALSE(!f.GroupBoxIntegration->isHidden());
+  EXPECT_EQ(FormPrefs->EdIntStr->text().toStdString(), "TIWndClass");
+  EXPECT_EQ(FormPrefs->EdIntDel->text().toStdString(), "20");
+  EXPECT_EQ(FormPrefs->CbDevice->currentIndex(), 3);
+  EXPECT_EQ(f.IntDevice, "DSK3");
+  EXPECT_FALSE(FormPrefs->cbXBtoClipboard->isChecked());
+  EXPECT_TRUE(FormPrefs->CbMemoryExp->isChecked());
+  EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
+  // Packages: only "*.xbpkg" of lib, bare names.
+  ASSERT_EQ(f.clbLib->count(), 2);
+  EXPECT_EQ(f.clbLib->item(0)->text().toStdString(), "a.xbpkg");
+  EXPECT_EQ(f.clbLib->item(1)->text().toStdString(), "b.xbpkg");
+  EXPECT_EQ(fs::current_path(), fx.dir / "prog");
+  EXPECT_EQ(ErrorCount, 0);
+  EXPECT_EQ(WarningCount, 0);
+}
+
+TEST(Startup, SettingsFileWithEveryKey) {
+  WorkbenchFixture fx;
+  fs::create_directories(fx.dir / "disk2");
+  std::string disk2 = (fx.dir / "disk2").string() + "/";
+  WriteAll(fx.ini(),
+           "[Font]\nSize=40\n"
+           "[Window]\nLeft=30\nTop=40\nHeight=500\nWidth=900\n"
+           "[Assembler]\nPath=/opt/asm/zelk\nInclude=/opt/rt\nList=1\nTimeout=60\n"
+           "[Environment]\nFIAD=/fiad\nMem32k=0\n"
+           "[Integration]\nFileConv=0\nTarget=2\nTargetID=MyEmu\nDelay=35\nDevice=10\nXBCopy=1\n"
+           "[Gemini]\nURL=https://example.test/v1/models/\nAPI-Key=plain-old-key\nModel=m-1\n"
+           "[DataDSK]\nDSK0=Last\nPath0=" + disk2 + "x.dat\nDSK1=AVeryLongLabelName\nPath1=/no/such/folder/x\n"
+           "DSK2=Two\nPath2=" + disk2 + "\n"
+           "[Recent]\nFile1=/a.sxb\nFile2=/b.sxb\nFile3=\nFile4=/d.sxb\n");
+  TForm1& f = fx.Start();
+  EXPECT_EQ(EditorFontSize, 40);  // used unchanged, no range check
+  EXPECT_EQ(f.Log->font().pointSize(), 40);
+  EXPECT_EQ(f.x(), 30);
+  EXPECT_EQ(f.y(), 40);
+  EXPECT_EQ(f.height(), 500);
+  EXPECT_EQ(f.width(), 900);
+  EXPECT_EQ(f.AsmPath, "/opt/asm/zelk");
+  EXPECT_EQ(f.AsmIncludeDir, "/opt/rt");
+  EXPECT_TRUE(f.AsmListing);
+  EXPECT_EQ(f.AsmTimeout, 60);  // "Timeout" and "TimeOut" are one key
+  EXPECT_EQ(f.FiadDir, "/fiad");
+  EXPECT_EQ(f.FileNameConvention, 0);
+  EXPECT_EQ(f.GeminiURL, "https://example.test/v1/models/");
+  EXPECT_EQ(f.GeminiKey, "plain-old-key");  // an older plain key is used
+  EXPECT_EQ(f.GeminiModel, "m-1");
+  EXPECT_EQ(DataDisks[0].Name, "Last");
+  EXPECT_EQ(DataDisks[0].Path, disk2 + "x.dat");
+  EXPECT_EQ(DataDisks[1].Name, "AVeryLongL");  // cut to 10
+  EXPECT_EQ(DataDisks[1].Path, "");            // folder gone
+  EXPECT_EQ(DataDisks[2].Path, disk2);
+  EXPECT_EQ(DataDisks[3].Name, "DSK3");
+  EXPECT_EQ(f.MnRecent[0]->text().toStdString(), "/a.sxb");
+  EXPECT_EQ(f.MnRecent[1]->text().toStdString(), "/b.sxb");
+  EXPECT_EQ(f.MnRecent[2]->text().toStdString(), "");
+  EXPECT_EQ(f.MnRecent[3]->text().toStdString(), "/d.sxb");
+  EXPECT_EQ(FormPrefs->TargetIndex(), 2);
+  EXPECT_TRUE(!f.GroupBoxIntegration->isHidden());
+  EXPECT_EQ(FormPrefs->EdIntStr->text().toStdString(), "MyEmu");
+  EXPECT_EQ(FormPrefs->EdIntDel->text().toStdString(), "35");
+  EXPECT_EQ(f.IntDevice, "TIPI");
+  EXPECT_TRUE(FormPrefs->cbXBtoClipboard->isChecked());
+  EXPECT_FALSE(FormPrefs->CbMemoryExp->isChecked());
+  EXPECT_EQ(FormPrefs->DirEditFIAD->text().toStdString(), "/fiad");
+}
+
+TEST(Startup, DamagedSettingsFileFallsBackToDefaults) {
+  WorkbenchFixture fx;
+  WriteAll(fx.ini(),
+           std::string("garbage without section\n[Font\nSize=abc\n[Font]\nSize=0\n") +
+               "[Window]\nLeft=x1\nWidth=\n=nokey\n[Assembler]\nTimeOut=3.5\n\x01\xff\xfe\n"
+               "[Integration]\nDevice=99\nTarget=-7\n");
+  TForm1& f = fx.Start();
+  EXPECT_EQ(EditorFontSize, 14);  // 0 means the default
+  EXPECT_EQ(f.x(), 1);
+  EXPECT_EQ(f.width(), 800);
+  EXPECT_EQ(f.AsmTimeout, 30);
+  EXPECT_EQ(FormPrefs->CbDevice->currentText().toStdString(), "");
+  EXPECT_EQ(FormPrefs->TargetIndex(), -1);
+}
+
+TEST(Startup, NegativeFontSizeMeansDefault) {
+  WorkbenchFixture fx;
+  WriteAll(fx.ini(), "[Font]\nSize=-3\n");
+  fx.Start();
+  EXPECT_EQ(EditorFontSize, 14);
+}
+
+TEST(Startup, CommandLineFileIsLoadedBeforeShowing) {
+  WorkbenchFixture fx;
+  fs::path sxb = fx.dir / "work" / "demo.sxb";
+  WriteAll(sxb, "PRINT 1\n");
+  TForm1& f = fx.Start({QString::fromStdString(sxb.string())});
+  EXPECT_EQ(f.SxbFileName, sxb.string());
+  EXPECT_EQ(f.EditorText(), "PRINT 1\n");
+  EXPECT_EQ(f.windowTitle().toStdString(), "Quorvel - " + sxb.string());
+}
+
+TEST(Startup, MissingCommandLineFileIsIgnored) {
+  WorkbenchFixture fx;
+  TForm1& f = fx.Start({"/no/such/file.sxb"});
+  EXPECT_EQ(f.SxbFileName, "");
+  EXPECT_EQ(f.windowTitle().toStdString(), "Quorvel");
+}
+
+TEST(Shutdown, WritesWindowShortcutsRecentAndKey) {
+  WorkbenchFixture fx;
+  TForm1& f = fx.Start();
+  f.move(12, 34);
+  f.resize(1000, 700);
+  DataDisks[4] = {"Four", "/tmp/"};
+  f.AddRecentFile("/x/one.sxb");
+  f.AddRecentFile("/x/two.sxb");
+  f.GeminiKey = "secret-123";
+  f.GeminiModel = "gemini-x";
+  ASSERT_TRUE(fx.Close());
+  IniFile ini(fx.ini());
+  EXPECT_EQ(ini.ReadInteger("Window", "Left", 0), 12);
+  EXPECT_EQ(ini.ReadInteger("Window", "Top", 0), 34);
+  EXPECT_EQ(ini.ReadInteger("Window", "Width", 0), 1000);
+  EXPECT_EQ(ini.ReadInteger("Window", "Height", 0), 700);
+  EXPECT_EQ(ini.ReadString("DataDSK", "DSK4"), "Four");
+  EXPECT_EQ(ini.ReadString("DataDSK", "Path4"), "/tmp/");
+  EXPECT_EQ(ini.ReadString("DataDSK", "DSK0"), "DSK0");
+  EXPECT_EQ(ini.ReadString("Recent", "File1"), "/x/two.sxb");
+  EXPECT_EQ(ini.ReadString("Recent", "File2"), "/x/one.sxb");
+  EXPECT_EQ(ini.ReadString("Recent", "File3"), "");
+  EXPECT_EQ(ini.ReadString("Gemini", "URL"), texts::kDefaultGeminiUrl);
+  EXPECT_EQ(ini.ReadString("Gemini", "Model"), "gemini-x");
+  // The key lives in the secret store; the file only refers to it.
+  EXPECT_EQ(ReadAll(fx.ini()).find("secret-123"), std::string::npos);
+  ASSERT_EQ(fx.secrets.entries.size(), 1u);
+  EXPECT_EQ(fx.secrets.entries.begin()->second, "secret-123");
+  // Read back at the next start.
+  DestroyDialogForms();
+  fx.form.reset();
+  TForm1& g = fx.Start();
+  EXPECT_EQ(g.GeminiKey, "secret-123");
+}
+
+TEST(Shutdown, WithoutSecretStoreTheKeyIsNeverWrittenInClear) {
+  WorkbenchFixture fx(false);
+  WriteAll(fx.ini(), "[Gemini]\nAPI-Key=old-plain\n");
+  TForm1& f = fx.Start();
+  EXPECT_EQ(f.GeminiKey, "old-plain");
+  f.GeminiKey = "new-key";
+  ASSERT_TRUE(fx.Close());
+  std::string text = ReadAll(fx.ini());
+  EXPECT_EQ(text.find("new-key"), std::string::npos);
+  EXPECT_NE(text.find("API-Key=old-plain"), std::string::npos);  // left as it was
+  EXPECT_NE(f.Log->toPlainText().toStdString().find(texts::kKeyStoreMissing), std::string::npos);
+  EXPECT_EQ(f.Log->toPlainText().toStdString().find("new-key"), std::string::npos);
+  EXPECT_EQ(f.GeminiKey, "new-key");  // kept for this run
+}
+
+TEST(Shutdown, UnreachableStoreAtStartWarnsWithoutKey) {
+  WorkbenchFixture fx;
+  fx.secrets.available = false;
+  WriteAll(fx.ini(), std::string("[Gemini]\nAPI-Key=") + kSecretRefPrefix + "Gemini/API-Key\n");
+  TForm1& f = fx.Start();
+  EXPECT_EQ(f.GeminiKey, "");
+  EXPECT_EQ(WarningCount, 1);
+  EXPECT_NE(f.Log->toPlainText().toStdString().find(texts::kKeyStoreReadFailed), std::string::npos);
+}
+
+TEST(Shutdown, EmptyEditorSavesNothing) {
+  WorkbenchFixture fx;
+  fx.Start();
+  ASSERT_TRUE(fx.Close());
+  EXPECT_TRUE(fs::exists(fx.ini()));
+  for (const auto& e : fs::directory_iterator(fx.dir / "work")) ADD_FAILURE() << e.path();
+}
+
+TEST(Preferences, CancelStillStoresAllButFontSize) {
+  WorkbenchFixture fx;
+  TForm1& f = fx.Start();
+  ModalDriver d;
+  d.Add([](QWidget* w) {
+    auto* p = qobject_cast<TFormPrefs*>(w);
+    ASSERT_NE(p, nullptr);
+    p->SpinEditFontSize->setValue(20);
+    p->SpinEditTimeout->setValue(100);
+    p->CbDevice->setEditText("MYDEV123456");
+    p->SetTargetIndex(3);
+    p->BitBtn1Click();
+  });
+  f.MenuPrefClick();
+  EXPECT_EQ(d.pending(), 0u);
+  EXPECT_EQ(EditorFontSize, 14);
+  EXPECT_EQ(f.AsmTimeout, 100);
+  EXPECT_EQ(f.IntDevice, "MYDEV123");  // cut to 8
+  EXPECT_TRUE(!f.GroupBoxIntegration->isHidden());
+  IniFile ini(fx.ini());
+  EXPECT_EQ(ini.ReadInteger("Font", "Size", 0), 14);
+  EXPECT_EQ(ini.ReadInteger("Assembler", "TimeOut", 0), 100);
+  EXPECT_EQ(ini.ReadInteger("Integration", "Device", 0), -1);
+  EXPECT_EQ(ini.ReadInteger("Integration", "Target", 0), 3);
+  // A typed device survives the next start.
+  DestroyDialogForms();
+  fx.form.reset();
+  TForm1& g = fx.Start();
+  EXPECT_EQ(g.IntDevice, "MYDEV123");
+  EXPECT_EQ(FormPrefs->CbDevice->currentText().toStdString(), "MYDEV123456");
+}
+
+TEST(Preferences, OkTakesFontSize) {
+  WorkbenchFixture fx;
+  TForm1& f = fx.Start();
+  ModalDriver d;
+  d.Add([](QWidget* w) {
+    auto* p = qobject_cast<TFormPrefs*>(w);
+    ASSERT_NE(p, nullptr);
+    p->SpinEditFontSize->setValue(9);
+    p->BitBtnOKClick();
+  });
+  f.MenuPrefClick();
+  EXPECT_EQ(EditorFontSize, 9);
+  EXPECT_EQ(f.xb->font().pointSize(), 9);
+  EXPECT_EQ(IniFile(fx.ini()).ReadInteger("Font", "Size", 0), 9);
+}

@@ -1,0 +1,1185 @@
+#include "workbench/main_window.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "common/file_util.h"
+#include "common/ini_file.h"
+#include "common/text.h"
+#include "language/charset_files.h"
+#include "workbench/forms.h"
+#include "workbench/integration_sections.h"
+#include "workbench/project_rules.h"
+#include "workbench/texts.h"
+
+int32_t ErrorCount = 0;
+int32_t WarningCount = 0;
+int32_t ProgramSize = 0;
+std::array<TDataDisk, 5> DataDisks;
+TCartPatchSettings CartPatchSettings;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+std::string S(const QString& s) { return s.toLatin1().toStdString(); }
+
+std::string Cut(const std::string& s, size_t max) { return s.size() > max ? s.substr(0, max) : s; }
+
+// The name of the secret store entry that holds the AI key.
+constexpr char kSecretName[] = "Gemini/API-Key";
+
+const char* const kLevelNames[] = {"Error", "Warning", "Information", "Verbose", "Very Verbose",
+                                   "Unbelievable Verbose"};
+
+std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
+  std::vector<std::string> lines;
+  if (memo->document()->isEmpty()) return lines;
+  for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) lines.push_back(S(b.text()));
+  return lines;
+}
+
+void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
+  QStringList l;
+  for (const auto& s : lines) l << Q(s);
+  memo->setPlainText(l.join('\n'));
+}
+
+// A line edit with a "..." button that picks a file name.
+QWidget* FileEdit(QLineEdit* edit, QWidget* parent, bool folder = false) {
+  auto* w = new QWidget(parent);
+  auto* l = new QHBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->addWidget(edit, 1);
+  auto* b = new QPushButton("...");
+  b->setFixedWidth(30);
+  l->addWidget(b);
+  QObject::connect(b, &QPushButton::clicked, edit, [edit, folder] {
+    QString start = edit->text();
+    QString name = folder ? QFileDialog::getExistingDirectory(edit, QString(), start)
+                          : QFileDialog::getSaveFileName(edit, QString(), start, QString(), nullptr,
+                                                         QFileDialog::DontConfirmOverwrite);
+    if (!name.isEmpty()) edit->setText(name);
+  });
+  return w;
+}
+
+}  // namespace
+
+TForm1::TForm1(Options options) : options_(std::move(options)) {
+  setAcceptDrops(true);
+  BuildUi();
+  BuildMenus();
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+// ---------------------------------------------------------------- UI ----
+
+void TForm1::BuildUi() {
+  setWindowTitle(texts::kCaption);
+  PageControl1 = new QTabWidget(this);
+  setCentralWidget(PageControl1);
+
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+
+  // SXB: the source editor, Latin-1 (8-bit), gutter with marks and lines.
+  TabSheet1 = new QWidget;
+  auto* l1 = new QVBoxLayout(TabSheet1);
+  l1->setContentsMargins(0, 0, 0, 0);
+  SynEdit1 = new QsciScintilla;
+  SynEdit1->setUtf8(false);
+  SynEdit1->setFont(fixed);
+  SynEdit1->setMarginsFont(fixed);
+  SynEdit1->setMarginType(0, QsciScintilla::NumberMargin);
+  SynEdit1->setMarginWidth(0, "00000");
+  SynEdit1->setMarginLineNumbers(0, true);
+  SynEdit1->setMarginType(1, QsciScintilla::SymbolMargin);
+  SynEdit1->setMarginWidth(1, 16);
+  SynEdit1->setMarginSensitivity(1, true);
+  SynEdit1->setFolding(QsciScintilla::BoxedTreeFoldStyle, 2);
+  SynEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto* editorMenu = new QMenu(this);
+  // The assistant fills this item in.
+  QAction* gemini = editorMenu->addAction("Gemini Assistant");
+  gemini->setEnabled(false);
+  AllMenuItems.push_back(gemini);
+  connect(SynEdit1, &QWidget::customContextMenuRequested, this,
+          [this, editorMenu](const QPoint& p) { editorMenu->popup(SynEdit1->mapToGlobal(p)); });
+  l1->addWidget(SynEdit1);
+  PageControl1->addTab(TabSheet1, texts::kPageSxb);
+
+  // XB: the text of the last conversion, read-only until double-clicked.
+  TabSheet2 = new QWidget;
+  auto* l2 = new QVBoxLayout(TabSheet2);
+  l2->setContentsMargins(0, 0, 0, 0);
+  xb = new QPlainTextEdit;
+  xb->setReadOnly(true);
+  xb->setFont(fixed);
+  xb->setLineWrapMode(QPlainTextEdit::NoWrap);
+  xb->viewport()->installEventFilter(this);
+  l2->addWidget(xb);
+  PageControl1->addTab(TabSheet2, texts::kPageXb);
+
+  // Assembler: hidden until a conversion writes embedded assembler.
+  TabSheet7 = new QWidget;
+  auto* l7 = new QVBoxLayout(TabSheet7);
+  auto* routines = new QGroupBox("Routines");
+  auto* rl = new QHBoxLayout(routines);
+  rl->addWidget(new QLabel("Defined"));
+  sgAsmProcs = new QTableWidget(2, 16);
+  sgAsmProcs->setFixedHeight(70);
+  rl->addWidget(sgAsmProcs, 1);
+  auto* hideTab = new QPushButton("Hide Tab");
+  connect(hideTab, &QPushButton::clicked, this,
+          [this] { PageControl1->setTabVisible(PageControl1->indexOf(TabSheet7), false); });
+  rl->addWidget(hideTab);
+  l7->addWidget(routines);
+  MemoAsm = new QPlainTextEdit;
+  MemoAsm->setReadOnly(true);
+  MemoAsm->setFont(fixed);
+  MemoAsm->setStyleSheet("QPlainTextEdit { color: rgb(0,255,0); background: black; }");
+  l7->addWidget(MemoAsm, 1);
+  PageControl1->addTab(TabSheet7, texts::kPageAsm);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet7), false);
+
+  // Log with its pop-up menu and the Integration buttons under it.
+  TabSheet3 = new QWidget;
+  auto* l3 = new QVBoxLayout(TabSheet3);
+  l3->setContentsMargins(0, 0, 0, 0);
+  Log = new QPlainTextEdit;
+  Log->setReadOnly(true);
+  Log->setFont(fixed);
+  Log->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Log->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto* logMenu = new QMenu(this);
+  MenuItemLogSave = logMenu->addAction("Save Log");
+  MenuItemLogClear = logMenu->addAction("Clear Log");
+  connect(MenuItemLogSave, &QAction::triggered, this, [this] { RunCommand([this] { MenuItemLogSaveClick(); }); });
+  connect(MenuItemLogClear, &QAction::triggered, this, [this] { RunCommand([this] { MenuItemLogClearClick(); }); });
+  connect(Log, &QWidget::customContextMenuRequested, this,
+          [this, logMenu](const QPoint& p) { logMenu->popup(Log->mapToGlobal(p)); });
+  l3->addWidget(Log, 1);
+  PanelInt = new QWidget;
+  auto* pl = new QHBoxLayout(PanelInt);
+  BbIntLoad = new QPushButton("&Load");
+  BbIntRun = new QPushButton("&Run");
+  BbIntCompile = new QPushButton("&Compile");
+  for (auto* b : {BbIntLoad, BbIntRun, BbIntCompile}) {
+    b->setFixedWidth(128);
+    b->setEnabled(false);  // bound by the emulator integration
+    pl->addWidget(b);
+  }
+  PanelInt->setVisible(false);
+  l3->addWidget(PanelInt);
+  PageControl1->addTab(TabSheet3, texts::kPageLog);
+
+  // Char and Variables: filled by the pattern editor and the variables page.
+  TabSheet5 = new QWidget;
+  PageControl1->addTab(TabSheet5, texts::kPageChar);
+  TabSheet6 = new QWidget;
+  PageControl1->addTab(TabSheet6, texts::kPageVars);
+
+  TabSheet4 = BuildProjectPage();
+  PageControl1->addTab(TabSheet4, texts::kPageProject);
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+    if (PageControl1->widget(i) == TabSheet4) TabSheet4Show();
+  });
+
+  // Status bar with its five panels and the memory gauge.
+  StatusBar1 = statusBar();
+  StatusBar1->setToolTip(texts::kNoBuildYet);
+  const char* panelTexts[] = {"Status", "Line", "Error: 0", "Warning: 0", "<>"};
+  const int panelWidths[] = {40, 100, 67, 80, 100};
+  for (int i = 0; i < 5; ++i) {
+    auto* p = new QLabel(panelTexts[i]);
+    p->setMinimumWidth(panelWidths[i]);
+    p->setFrameStyle(QFrame::Panel | (i == 0 ? QFrame::Raised : QFrame::Sunken));
+    StatusBar1->addWidget(p);
+    StatusPanels[static_cast<size_t>(i)] = p;
+  }
+  StatusBar1->installEventFilter(this);
+}
+
+QWidget* TForm1::BuildProjectPage() {
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  auto* page = new QWidget;
+  auto* lay = new QVBoxLayout(page);
+
+  auto* files = new QGroupBox("Files ");
+  auto* fg = new QGridLayout(files);
+  int row = 0;
+  auto addFile = [&](const char* caption, QLineEdit* edit, QCheckBox* box, bool browse) {
+    fg->addWidget(new QLabel(caption), row, 0);
+    fg->addWidget(browse ? FileEdit(edit, files) : edit, row, 1);
+    if (box) fg->addWidget(box, row, 2);
+    ++row;
+  };
+  EdFileSXB = new QLineEdit;
+  EdFileSXB->setReadOnly(true);
+  EdFileSXB->setToolTip("Use File / Open to change primary file.");
+  addFile("Structured XB ", EdFileSXB, nullptr, false);
+  EdFileXBtxt = new QLineEdit;
+  EdFileXBtxt->setToolTip("PC Text File of your Extended Basic Program.");
+  addFile("Extended Basic Text", EdFileXBtxt, nullptr, true);
+  EdFileXB = new QLineEdit;
+  EdFileXB->setToolTip("Machine-readable Extended Basic Program to store in a FIAD Disk or transfer to the TI.");
+  cbtkn = new QCheckBox("Write on Build");
+  cbtkn->setChecked(true);
+  addFile("Extended Basic Token", EdFileXB, cbtkn, true);
+  EdFileXBM = new QLineEdit;
+  EdFileXBM->setToolTip("MERGE file for an outside XB compiler.");
+  cbMrg = new QCheckBox("Write on Build");
+  cbMrg->setChecked(true);
+  addFile("Extended Basic Merge", EdFileXBM, cbMrg, true);
+  EdFileVXR = new QLineEdit;
+  addFile("Variable X-Ref", EdFileVXR, nullptr, true);
+  EdFileCSet = new QLineEdit;
+  addFile("Char Definitions", EdFileCSet, nullptr, true);
+  EdFilePrj = new QLineEdit;
+  EdFilePrj->setReadOnly(true);
+  EdFilePrj->setToolTip("Project File associated with the SXB-Program");
+  addFile("Quorvel Project", EdFilePrj, nullptr, false);
+  fg->setColumnStretch(1, 1);
+  connect(EdFileXB, &QLineEdit::textChanged, this, &TForm1::EdFileXBChange);
+  connect(EdFileXBM, &QLineEdit::textChanged, this, &TForm1::EdFileXBMChange);
+  lay->addWidget(files);
+
+  auto* params = new QGroupBox("Parameters ");
+  auto* pf = new QFormLayout(params);
+  auto digits = [this](int n, const char* value) {
+    auto* e = new QLineEdit(value);
+    e->setMaxLength(n);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QString(" *[0-9]{0,%1} *").arg(n)), e));
+    e->setFixedWidth(80);
+    return e;
+  };
+  MaskEdit1 = digits(5, "100");
+  pf->addRow("Start Line Number", MaskEdit1);
+  MaskEdit2 = digits(4, "10");
+  pf->addRow("Increment", MaskEdit2);
+  MaskEdit3 = digits(5, "20000");
+  pf->addRow("Generated GOSUB", MaskEdit3);
+  MaskEdit4 = digits(5, "30000");
+  pf->addRow("SUB Routines", MaskEdit4);
+  cbMemBase = new QComboBox;
+  cbMemBase->addItems({"auto", "IV254", "Files(3)", "Files(2)", "Files(1)", "Files(0)"});
+  pf->addRow("Memory Base", cbMemBase);
+  cbFormat = new QComboBox;
+  cbFormat->addItems({"TIFILES", "V9T9"});
+  pf->addRow("File Header", cbFormat);
+  cbTiBas = new QCheckBox;
+  pf->addRow("TI BASIC", cbTiBas);
+  cbDebug = new QCheckBox(" include debug lines");
+  cbDebug->setChecked(true);
+  pf->addRow("Options", cbDebug);
+  cbAORG = new QComboBox;
+  cbAORG->addItems({"Relocatable ASM Code", "AORG >B000", "AORG >C000", "AORG >D000"});
+  cbAORG->setToolTip("Only set a static AORG for debugging (not saved)");
+  pf->addRow("", cbAORG);
+  TrackBarVerbose = new QSlider(Qt::Horizontal);
+  TrackBarVerbose->setRange(0, 5);
+  TrackBarVerbose->setTickPosition(QSlider::TicksAbove);
+  TrackBarVerbose->setPageStep(1);
+  TrackBarVerbose->setValue(2);
+  TrackBarVerbose->setFixedWidth(150);
+  TrackBarVerbose->setToolTip("Verbose");
+  connect(TrackBarVerbose, &QSlider::valueChanged, this, &TForm1::TrackBarVerboseChange);
+  pf->addRow("Log-File Verbosity", TrackBarVerbose);
+  lay->addWidget(params);
+
+  auto* libs = new QGroupBox("Libraries ");
+  auto* ll = new QVBoxLayout(libs);
+  clbLib = new QListWidget;
+  clbLib->setFlow(QListView::LeftToRight);
+  clbLib->setWrapping(true);
+  clbLib->setResizeMode(QListView::Adjust);
+  clbLib->setMinimumHeight(60);
+  clbLib->installEventFilter(this);
+  ll->addWidget(clbLib);
+  auto* lf = new QFormLayout;
+  EdFileLib = new QLineEdit;
+  EdFileLib->setToolTip("Use your own Library with SUB routines");
+  lf->addRow("User Library", FileEdit(EdFileLib, libs));
+  ll->addLayout(lf);
+  cbStandardLib = new QCheckBox("Standard Library");
+  cbStandardLib->setChecked(true);
+  ll->addWidget(cbStandardLib);
+  cbLcLink = new QCheckBox("Lowercase LINK");
+  cbLcLink->setToolTip("Uses lowercase in CALL LINK for compiling with an assembler library from an Extension Package");
+  ll->addWidget(cbLcLink);
+  lay->addWidget(libs);
+
+  GroupBoxIntegration = new QGroupBox("Integration ");
+  auto* ig = new QGridLayout(GroupBoxIntegration);
+  MemoIntLoad = new QPlainTextEdit;
+  MemoIntRun = new QPlainTextEdit;
+  MemoIntCompile = new QPlainTextEdit;
+  CBIntAutoLoad = new QCheckBox("Auto-Load");
+  CBIntAutoRun = new QCheckBox("Auto-Run");
+  CBIntAutoCompile = new QCheckBox("Auto-Compile");
+  int col = 0;
+  for (auto* m : {MemoIntLoad, MemoIntRun, MemoIntCompile}) {
+    m->setFixedHeight(110);
+    m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ig->addWidget(m, 0, col++);
+  }
+  col = 0;
+  for (auto* b : {CBIntAutoLoad, CBIntAutoRun, CBIntAutoCompile}) ig->addWidget(b, 1, col++);
+  GroupBoxIntegration->setVisible(false);
+  lay->addWidget(GroupBoxIntegration);
+
+  auto* post = new QGroupBox("Post-Processing");
+  auto* ph = new QHBoxLayout(post);
+  ph->addWidget(new QLabel("Command"));
+  EdCommand = new QLineEdit;
+  EdCommand->setToolTip("Enter a command to be executed after the build process has been completed successfully.");
+  ph->addWidget(EdCommand, 1);
+  cbCommand = new QCheckBox("Active ");
+  ph->addWidget(cbCommand);
+  lay->addWidget(post);
+  lay->addStretch();
+
+  scroll->setWidget(page);
+  return scroll;
+}
+
+void TForm1::BuildMenus() {
+  auto later = [this](QMenu* m, const char* caption, QKeySequence key = {}) {
+    // Items whose commands come with their own modules stay disabled until then.
+    QAction* a = m->addAction(caption);
+    if (!key.isEmpty()) a->setShortcut(key);
+    a->setEnabled(false);
+    AllMenuItems.push_back(a);
+    return a;
+  };
+  auto cmd = [this](QMenu* m, const char* caption, std::function<void()> fn, QKeySequence key = {}) {
+    QAction* a = m->addAction(caption);
+    if (!key.isEmpty()) a->setShortcut(key);
+    connect(a, &QAction::triggered, this, [this, fn] { RunCommand(fn); });
+    AllMenuItems.push_back(a);
+    return a;
+  };
+
+  QMenu* file = menuBar()->addMenu("File");
+  MenuNew = cmd(file, "New", [this] { MenuNewClick(); }, QKeySequence("Ctrl+N"));
+  MenuOpen = cmd(file, "Open", [this] { MenuOpenClick(); }, QKeySequence("Ctrl+O"));
+  QMenu* recent = file->addMenu("Open Recent");
+  for (int i = 0; i < 4; ++i) {
+    MnRecent[static_cast<size_t>(i)] = cmd(recent, "", [this, i] { MnRecentClick(i); });
+    MnRecent[static_cast<size_t>(i)]->setObjectName(QString("Recent%1").arg(i + 1));
+  }
+  MenuImport = later(file, "Import");
+  MenuSave = cmd(file, "Save", [this] { MenuSaveClick(); }, QKeySequence("Ctrl+S"));
+  MnSaveAs = cmd(file, "Save as", [this] { MnSaveAsClick(); });
+  MenuExit = cmd(file, "Exit", [this] { MenuExitClick(); }, QKeySequence("Ctrl+E"));
+
+  QMenu* edit = menuBar()->addMenu("Edit");
+  later(edit, "Find", QKeySequence("Ctrl+F"));
+  later(edit, "Find Next", QKeySequence("F3"));
+  later(edit, "Replace", QKeySequence("Ctrl+R"));
+  later(edit, "Replace Identifier");
+  edit->addSeparator();
+  later(edit, "Highlight");
+  later(edit, "&Uppercase Beautifier", QKeySequence("Ctrl+U"));
+  later(edit, "Toggle Comment", QKeySequence("Ctrl+T"));
+  later(edit, "Undo");
+  edit->addSeparator();
+  MenuPref = cmd(edit, "Preferences", [this] { MenuPrefClick(); });
+  MnSpecial = later(edit, "Special Function");
+  MnSpecial->setVisible(false);
+
+  QMenu* util = menuBar()->addMenu("Util");
+  later(util, "Hex to BIN$");
+  later(util, "Edit TIFILES");
+  later(util, "Cart patching");
+
+  QMenu* exp = menuBar()->addMenu("Export");
+  later(exp, "Build Project", QKeySequence("Ctrl+B"));
+  later(exp, "SXB to XB");
+  later(exp, "Tokenize");
+  later(exp, "TIdBit");
+  later(exp, "Source as HTML ");
+
+  // "Help" on the right of the menu bar.
+  auto* helpBar = new QMenuBar(menuBar());
+  QMenu* help = helpBar->addMenu("Help");
+  menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
+  MenuHelpManual = cmd(help, "Manual", [this] { MenuHelpManualClick(); });
+  MenuHelpWebsite = cmd(help, "Website", [this] { MenuHelpWebsiteClick(); });
+  MenuHelpAbout = cmd(help, "About Quorvel", [this] { MenuHelpAboutClick(); });
+}
+
+void TForm1::RunCommand(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+}
+
+void TForm1::ShowError(const std::string& msg) { QMessageBox::critical(this, texts::kError, Q(msg)); }
+
+void TForm1::ApplyFontSize() {
+  for (QWidget* w : {static_cast<QWidget*>(Log), static_cast<QWidget*>(SynEdit1), static_cast<QWidget*>(xb)}) {
+    QFont f = w->font();
+    f.setPointSize(EditorFontSize);
+    w->setFont(f);
+  }
+  SynEdit1->setMarginsFont(SynEdit1->font());
+}
+
+// ------------------------------------------------------ start-up ----
+
+void TForm1::FormCreate() {
+  using namespace texts;
+  // 1. The application settings store beside the program.
+  settings = std::make_unique<IniFile>(fs::path(options_.programPath).replace_extension(".ini"));
+  IniFile& ini = *settings;
+  // 2. Font size; 0 or less means the default.
+  EditorFontSize = ini.ReadInteger(kSecFont, "Size", kDefaultFontSize);
+  if (EditorFontSize <= 0) EditorFontSize = kDefaultFontSize;
+  ApplyFontSize();
+  // 3.
+  LastPatchLine.clear();
+  // 4. Window position and size.
+  int left = ini.ReadInteger(kSecWindow, "Left", 1);
+  int top = ini.ReadInteger(kSecWindow, "Top", 1);
+  int height = ini.ReadInteger(kSecWindow, "Height", 640);
+  int width = ini.ReadInteger(kSecWindow, "Width", 800);
+  move(left, top);
+  resize(width, height);
+  // 5.-7.
+  AsmPath = ini.ReadString(kSecAssembler, "Path");
+  AsmIncludeDir = ini.ReadString(kSecAssembler, "Include");
+  AsmListing = ini.ReadBool(kSecAssembler, "List", false);
+  AsmTimeout = ini.ReadInteger(kSecAssembler, "TimeOut", 30);
+  FiadDir = ini.ReadString(kSecEnvironment, "FIAD");
+  FileNameConvention = ini.ReadInteger(kSecIntegration, "FileConv", 1);
+  // 8. The AI service.
+  GeminiURL = ini.ReadString(kSecGemini, "URL", kDefaultGeminiUrl);
+  ReadGeminiKey();
+  GeminiModel = ini.ReadString(kSecGemini, "Model");
+  // 9. Folder shortcuts; a path whose folder is gone is emptied.
+  for (size_t i = 0; i < DataDisks.size(); ++i) {
+    std::string n = std::to_string(i);
+    DataDisks[i].Name = Cut(ini.ReadString(kSecDataDsk, "DSK" + n, "DSK" + n), kDataDiskNameMax);
+    std::string path = Cut(ini.ReadString(kSecDataDsk, "Path" + n), kDataDiskPathMax);
+    size_t slash = path.find_last_of("/\\");
+    std::error_code ec;
+    if (slash == std::string::npos || !fs::is_directory(FromWindowsName(path.substr(0, slash + 1)), ec)) path.clear();
+    DataDisks[i].Path = path;
+  }
+  // 10. Recent files.
+  RecentFiles.clear();
+  for (int i = 1; i <= 4; ++i) RecentFiles << Q(ini.ReadString(kSecRecent, "File" + std::to_string(i)));
+  AddRecentFile("");
+  // 11. The XB highlighter comes with its own module.
+  // 12. Package list from the folder "lib" beside the program; then the
+  // program's folder becomes the current directory.
+  clbLib->clear();
+  std::error_code ec;
+  fs::path libDir = ProgramFolder() / "lib";
+  std::vector<std::string> packages;
+  if (fs::is_directory(libDir, ec)) {
+    for (const auto& e : fs::directory_iterator(libDir, ec)) {
+      if (e.is_regular_file(ec) && EndsWithNoCase(e.path().filename().string(), ".xbpkg"))
+        packages.push_back(e.path().filename().string());
+    }
+  }
+  std::sort(packages.begin(), packages.end());
+  for (const auto& p : packages) {
+    auto* item = new QListWidgetItem(Q(p), clbLib);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+  fs::current_path(ProgramFolder(), ec);
+  // 13.
+  SxbFileName.clear();
+  Log->clear();
+  WarningCount = 0;
+  ErrorCount = 0;
+  SynEdit1->clear();
+  SynEdit1->setModified(false);
+  for (const auto& w : pendingWarnings_) LogMessage(kLogWarning, w);
+  pendingWarnings_.clear();
+  // 14.
+  CharSets.InitCharSets();
+  VarsLoaded = false;
+  JumpHistory.clear();
+  // 15. The memory gauge: frame and bar on the status bar.
+  int sw = StatusBar1->width();
+  Memstat1 = new QFrame(StatusBar1);
+  Memstat1->setObjectName("MemStatus");
+  Memstat2 = new QFrame(StatusBar1);
+  Memstat2->setObjectName("MemStatus2");
+  Memstat1->setGeometry((sw * 5) / 6 - 20, 4, sw / 6, 24);
+  Memstat2->setGeometry((sw * 5) / 6 - 20, 4, 40, 24);
+  Memstat1->setStyleSheet("QFrame#MemStatus { background: palette(window); border: 1px solid rgb(128,128,128); }");
+  Memstat2->setStyleSheet("QFrame#MemStatus2 { background: rgb(0,128,0); border: 1px solid rgb(128,128,128); }");
+  Memstat1->show();
+  Memstat2->show();
+  // 16. The SXB file named on the command line.
+  std::string arg = options_.arguments.isEmpty() ? std::string() : S(options_.arguments.front());
+  std::error_code ec2;
+  if (!arg.empty() && fs::is_regular_file(arg, ec2)) {
+    LoadProject(arg);
+  } else {
+    SxbFileName.clear();
+  }
+  // 17. The pattern editor starts with its own module.
+}
+
+void TForm1::ReadGeminiKey() {
+  std::string stored = settings->ReadString(texts::kSecGemini, "API-Key");
+  GeminiKey = ReadGeminiKeyFromStore(stored);
+}
+
+std::string TForm1::ReadGeminiKeyFromStore(const std::string& stored) {
+  if (stored.empty()) return {};
+  if (stored.rfind(kSecretRefPrefix, 0) != 0) {
+    // An older plain key: used unchanged, stored encrypted at the next write.
+    return stored;
+  }
+  if (!options_.secrets) {
+    pendingWarnings_.push_back(texts::kKeyStoreMissing);
+    return {};
+  }
+  std::string err;
+  auto v = options_.secrets->Read(stored.substr(sizeof(kSecretRefPrefix) - 1), &err);
+  if (!v) {
+    pendingWarnings_.push_back(texts::kKeyStoreReadFailed);
+    return {};
+  }
+  return *v;
+}
+
+void TForm1::WriteGeminiKey() {
+  IniFile& ini = *settings;
+  std::string stored = ini.ReadString(texts::kSecGemini, "API-Key");
+  if (GeminiKey.empty()) {
+    if (options_.secrets && stored.rfind(kSecretRefPrefix, 0) == 0) options_.secrets->Write(kSecretName, "", nullptr);
+    ini.WriteString(texts::kSecGemini, "API-Key", "");
+    return;
+  }
+  std::string err;
+  if (options_.secrets && options_.secrets->Write(kSecretName, GeminiKey, &err)) {
+    ini.WriteString(texts::kSecGemini, "API-Key", std::string(kSecretRefPrefix) + kSecretName);
+    return;
+  }
+  // No secret store: the key is kept for this run only and never written in
+  // the clear; the file keeps what it held.
+  LogMessage(kLogWarning, texts::kKeyStoreMissing);
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    FormShow();
+  }
+}
+
+void TForm1::FormShow() {
+  using namespace texts;
+  IniFile& ini = *settings;
+  if (FormPrefs) {
+    FormPrefs->SetTargetIndex(ini.ReadInteger(kSecIntegration, "Target", 0));
+    FormPrefs->EdIntStr->setText(Q(ini.ReadString(kSecIntegration, "TargetID", "TIWndClass")));
+    FormPrefs->EdIntDel->setText(Q(ini.ReadString(kSecIntegration, "Delay", "20")));
+    int device = ini.ReadInteger(kSecIntegration, "Device", 3);
+    std::string deviceText = ini.ReadString(kSecIntegration, kKeyDeviceText);
+    if (device >= 0 && device < FormPrefs->CbDevice->count()) {
+      FormPrefs->CbDevice->setCurrentIndex(device);
+    } else {
+      FormPrefs->CbDevice->setCurrentIndex(-1);
+      FormPrefs->CbDevice->setEditText(Q(deviceText));
+    }
+    FormPrefs->cbXBtoClipboard->setChecked(ini.ReadBool(kSecIntegration, "XBCopy", false));
+    FormPrefs->CbMemoryExp->setChecked(ini.ReadBool(kSecEnvironment, "Mem32k", true));
+    FormPrefs->DirEditFIAD->setText(Q(ini.ReadString(kSecEnvironment, "FIAD")));
+    IntDevice = Cut(S(FormPrefs->CbDevice->currentText()), 8);
+    GroupBoxIntegration->setVisible(FormPrefs->TargetIndex() != 0);
+  }
+  // The pattern editor selects its "Auxiliary" set with its own module.
+  PageControl1->setCurrentWidget(TabSheet1);
+  UpdateGauge();
+}
+
+void TForm1::MenuPrefClick() {
+  using namespace texts;
+  TFormPrefs* p = FormPrefs;
+  if (!p) return;
+  p->EdAssembler->setText(Q(AsmPath));
+  p->DirEditInc->setText(Q(AsmIncludeDir));
+  p->cbAsmList->setChecked(AsmListing);
+  p->SpinEditTimeout->setValue(AsmTimeout);
+  p->DirEditFIAD->setText(Q(FiadDir));
+  p->edGeminiAPI->setText(Q(GeminiKey));
+  p->edGeminiURL->setText(Q(GeminiURL));
+  p->SetFileConventionIndex(FileNameConvention);
+  p->SpinEditFontSize->setValue(EditorFontSize);
+  p->exec();
+  ApplyFontSize();
+  IniFile& ini = *settings;
+  ini.WriteInteger(kSecFont, "Size", EditorFontSize);
+  ini.WriteInteger(kSecIntegration, "Target", p->TargetIndex());
+  ini.WriteString(kSecIntegration, "TargetID", S(p->EdIntStr->text()));
+  ini.WriteString(kSecIntegration, "Delay", S(p->EdIntDel->text()));
+  int device = p->CbDevice->findText(p->CbDevice->currentText(), Qt::MatchExactly);
+  ini.WriteInteger(kSecIntegration, "Device", device);
+  ini.WriteString(kSecIntegration, kKeyDeviceText, S(p->CbDevice->currentText()));
+  ini.WriteBool(kSecIntegration, "XBCopy", p->cbXBtoClipboard->isChecked());
+  ini.WriteInteger(kSecIntegration, "FileConv", p->FileConventionIndex());
+  ini.WriteBool(kSecEnvironment, "Mem32k", p->CbMemoryExp->isChecked());
+  ini.WriteString(kSecEnvironment, "FIAD", S(p->DirEditFIAD->text()));
+  ini.WriteString(kSecAssembler, "Path", S(p->EdAssembler->text()));
+  ini.WriteString(kSecAssembler, "Include", S(p->DirEditInc->text()));
+  ini.WriteBool(kSecAssembler, "List", p->cbAsmList->isChecked());
+  ini.WriteInteger(kSecAssembler, "TimeOut", p->SpinEditTimeout->value());
+  ini.WriteString(kSecGemini, "URL", S(p->edGeminiURL->text()));
+  GeminiKey = S(p->edGeminiAPI->text());
+  WriteGeminiKey();
+  IntDevice = Cut(S(p->CbDevice->currentText()), 8);
+  AsmPath = S(p->EdAssembler->text());
+  AsmIncludeDir = S(p->DirEditInc->text());
+  AsmListing = p->cbAsmList->isChecked();
+  FileNameConvention = p->FileConventionIndex();
+  AsmTimeout = p->SpinEditTimeout->value();
+  FiadDir = S(p->DirEditFIAD->text());
+  GeminiURL = S(p->edGeminiURL->text());
+  GroupBoxIntegration->setVisible(p->TargetIndex() != 0);
+}
+
+// ------------------------------------------------------ shut-down ----
+
+void TForm1::closeEvent(QCloseEvent* e) {
+  // A failure while saving keeps the window open with its text.
+  bool ok = false;
+  RunCommand([&] { ok = FormClose(); });
+  if (ok) {
+    e->accept();
+  } else {
+    e->ignore();
+  }
+}
+
+bool TForm1::FormClose() {
+  using namespace texts;
+  // Unsaved edits are never lost: Save, Discard or Cancel.
+  bool discarded = false;
+  if (!ConfirmUnsavedEdits(&discarded)) return false;
+  if (!discarded && !EditorText().empty() && !SaveProject()) return false;
+  IniFile& ini = *settings;
+  ini.WriteInteger(kSecWindow, "Left", x());
+  ini.WriteInteger(kSecWindow, "Top", y());
+  ini.WriteInteger(kSecWindow, "Height", height());
+  ini.WriteInteger(kSecWindow, "Width", width());
+  for (size_t i = 0; i < DataDisks.size(); ++i) {
+    std::string n = std::to_string(i);
+    ini.WriteString(kSecDataDsk, "DSK" + n, DataDisks[i].Name);
+    ini.WriteString(kSecDataDsk, "Path" + n, DataDisks[i].Path);
+  }
+  for (int i = 0; i < 4; ++i)
+    ini.WriteString(kSecRecent, "File" + std::to_string(i + 1), i < RecentFiles.size() ? S(RecentFiles[i]) : "");
+  ini.WriteString(kSecGemini, "URL", GeminiURL);
+  WriteGeminiKey();
+  ini.WriteString(kSecGemini, "Model", GeminiModel);
+  closing_ = true;
+  return true;
+}
+
+void TForm1::MenuExitClick() { close(); }
+
+// ------------------------------------------------------------ log ----
+
+void TForm1::LogMessage(int32_t level, const std::string& msg) {
+  std::string copy = msg;
+  if (level <= TrackBarVerbose->value()) Log->appendPlainText(Q(copy));
+  if (level == kLogError) ++ErrorCount;
+  if (level == kLogWarning) ++WarningCount;
+}
+
+void TForm1::TrackBarVerboseChange() {
+  int v = TrackBarVerbose->value();
+  if (v >= 0 && v <= 5) TrackBarVerbose->setToolTip(kLevelNames[v]);
+}
+
+void TForm1::MenuItemLogSaveClick() {
+  std::string name = SxbFileName.empty() ? ".log" : ChangeExtension(SxbFileName, ".log");
+  std::string text;
+  for (QTextBlock b = Log->document()->begin(); b.isValid(); b = b.next()) {
+    if (Log->document()->isEmpty()) break;
+    text += S(b.text()) + "\n";
+  }
+  WriteFileAtomic(name, text);
+  QMessageBox::information(this, texts::kCaption, Q(texts::kLogfile + name + texts::kWritten));
+}
+
+void TForm1::MenuItemLogClearClick() {
+  Log->clear();
+  WarningCount = 0;
+  ErrorCount = 0;
+}
+
+void TForm1::StatusBar1Resize() { UpdateGauge(); }
+
+void TForm1::UpdateGauge() {
+  if (!Memstat1 || !settings) return;
+  int base = settings->ReadBool(texts::kSecEnvironment, "Mem32k", true) ? kFreeMemory32K : kFreeMemoryConsole;
+  GaugeFigures g = ComputeGauge(width(), ProgramSize, base);
+  Memstat1->setGeometry(g.left, 4, g.width, 24);
+  Memstat2->setGeometry(g.left, 4, g.barWidth, 24);
+  const char* fill = g.colour == GaugeFigures::kGreen    ? "rgb(0,128,0)"
+                     : g.colour == GaugeFigures::kYellow ? "rgb(255,255,0)"
+                                                         : "rgb(255,0,0)";
+  Memstat2->setStyleSheet(QString("QFrame#MemStatus2 { background: %1; border: 1px solid rgb(128,128,128); }").arg(fill));
+  Memstat2->setProperty("fill", fill);
+  Memstat1->setToolTip(Q(g.hint));
+  Memstat2->setToolTip(Q(g.hint));
+  Memstat1->raise();
+  Memstat2->raise();
+  StatusPanels[2]->setText(Q(texts::kErrors + std::to_string(ErrorCount)));
+  StatusPanels[3]->setText(Q(texts::kWarnings + std::to_string(WarningCount)));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == StatusBar1 && event->type() == QEvent::Resize) {
+    RunCommand([this] { StatusBar1Resize(); });
+  } else if (watched == xb->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    xbDblClick();
+  } else if (watched == clbLib && event->type() == QEvent::Resize) {
+    clbLibResize();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::xbDblClick() { xb->setReadOnly(false); }
+
+void TForm1::clbLibResize() {
+  int cols = clbLib->width() / 250;
+  if (cols < 1) cols = 1;
+  clbLib->setGridSize(QSize(clbLib->viewport()->width() / cols, clbLib->fontMetrics().height() + 6));
+}
+
+// ------------------------------------------------------ help menu ----
+
+void TForm1::MenuHelpManualClick() {
+  LogMessage(kLogInfo, texts::kOpeningManual);
+  fs::path manual = fs::path(options_.programPath).replace_extension(".pdf");
+  std::error_code ec;
+  if (fs::is_regular_file(manual, ec)) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Q(manual.string())));
+  } else {
+    LogMessage(kLogError, texts::kManual + manual.string() + texts::kNotFoundDot);
+  }
+}
+
+void TForm1::MenuHelpWebsiteClick() {
+  LogMessage(kLogInfo, texts::kCallingWebsite);
+  if (!QDesktopServices::openUrl(QUrl(texts::kWebsiteUrl))) LogMessage(kLogInfo, texts::kFailed);
+}
+
+void TForm1::MenuHelpAboutClick() {
+  if (FormAbout) FormAbout->exec();
+}
+
+// ------------------------------------------------------- editor ----
+
+std::string TForm1::EditorText() const { return S(SynEdit1->text()); }
+
+void TForm1::SetEditorText(const std::string& text) {
+  SynEdit1->setText(Q(text));
+  SynEdit1->setModified(false);
+}
+
+std::string TForm1::XbText() const { return S(xb->toPlainText()); }
+
+// ------------------------------------------------- project page ----
+
+void TForm1::NameCheck(QLineEdit* edit) {
+  std::string hint = TiFileNameProblem(S(edit->text()), FileNameConvention);
+  QPalette pal = edit->palette();
+  pal.setColor(QPalette::Text, hint.empty() ? Qt::black : Qt::red);
+  edit->setPalette(pal);
+  edit->setToolTip(Q(hint));
+  edit->setProperty("nameWrong", !hint.empty());
+}
+
+void TForm1::EdFileXBChange() { NameCheck(EdFileXB); }
+void TForm1::EdFileXBMChange() { NameCheck(EdFileXBM); }
+void TForm1::TabSheet4Show() {
+  EdFileXBChange();
+  EdFileXBMChange();
+}
+
+void TForm1::ClearProjectFields() {
+  for (QLineEdit* e : {EdFileSXB, EdFilePrj, EdFileXBtxt, EdFileXB, EdFileXBM, EdFileVXR, EdFileCSet, EdFileLib,
+                       EdCommand})
+    e->clear();
+  cbFormat->setCurrentIndex(0);
+}
+
+std::string TForm1::ResolveName(const std::string& name) const {
+  if (name.empty()) return name;
+  std::error_code ec;
+  if (fs::exists(name, ec)) return name;
+  if (auto found = FindFileNoCase(name)) return found->string();
+  return name;
+}
+
+void TForm1::CheckProgramName() {
+  if (ProgramNameIsSource(S(EdFileXB->text()), SxbFileName))
+    LogMessage(kLogError, texts::kProgramIsSource + S(EdFileXB->text()));
+}
+
+// ------------------------------------------------------ commands ----
+
+bool TForm1::ConfirmUnsavedEdits(bool* discarded) {
+  if (discarded) *discarded = false;
+  if (!SynEdit1->isModified()) return true;
+  if (SxbFileName.empty() && TrimCtl(EditorText()).empty()) return true;
+  auto answer = QMessageBox::question(this, texts::kCaption, texts::kUnsavedText,
+                                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                      QMessageBox::Save);
+  if (answer == QMessageBox::Cancel) return false;
+  if (answer == QMessageBox::Discard) {
+    if (discarded) *discarded = true;
+    return true;
+  }
+  return SaveProject();
+}
+
+void TForm1::MenuNewClick() {
+  if (!ConfirmUnsavedEdits()) return;
+  DoNew();
+}
+
+void TForm1::DoNew() {
+  SxbFileName.clear();
+  setWindowTitle(texts::kCaptionNew);
+  ClearProjectFields();
+  SynEdit1->clear();
+  SynEdit1->setModified(false);
+  xb->clear();
+  Log->clear();
+  for (auto* m : {MemoIntLoad, MemoIntRun, MemoIntCompile}) m->clear();
+  CharSets.InitCharSets();
+  WarningCount = 0;
+  ErrorCount = 0;
+  MaskEdit1->setText("100");
+  MaskEdit2->setText("10");
+  TrackBarVerbose->setValue(2);
+  CustomAsmEmbedded = false;
+}
+
+bool TForm1::LoadProject(const std::string& fileName) {
+  using namespace texts;
+  std::error_code ec;
+  if (fileName.empty() || !fs::is_regular_file(fileName, ec)) {
+    QMessageBox::critical(this, kError, Q(kFile + fileName + kNotFoundDot));
+    return false;
+  }
+  std::string text;
+  if (!ReadFileBytes(fileName, text)) throw FileError("Cannot read " + fileName);
+  DoNew();
+  SxbFileName = fileName;
+  AddRecentFile(fileName);
+  SetEditorText(text);
+  setWindowTitle(Q(kCaptionPrefix + fileName));
+  EdFileSXB->setText(Q(fileName));
+  EdFilePrj->setText(Q(ChangeExtension(fileName, ".xbp")));
+  project = std::make_unique<IniFile>(S(EdFilePrj->text()));
+  ReadProjectKeys();
+  std::string cset = ResolveName(S(EdFileCSet->text()));
+  bool loaded = false;
+  try {
+    CharSets.InitCharSets();
+    loaded = LoadCharSetFile(CharSets, cset);
+  } catch (const std::exception& e) {
+    LogMessage(kLogWarning, e.what());
+  }
+  if (!loaded) LogMessage(kLogInfo, kCharsetFile + S(EdFileCSet->text()) + kNotLoaded);
+  LogMessage(kLogHeading, kFile + SxbFileName + kLoaded);
+  CheckProgramName();
+  VarsLoaded = false;
+  UpdateGauge();
+  return true;
+}
+
+void TForm1::ReadProjectKeys() {
+  IniFile& p = *project;
+  DerivedNames d = DeriveNames(SxbFileName, FiadDir);
+  EdFileXBtxt->setText(Q(p.ReadString("Files", "XBtxt", d.xbText)));
+  EdFileXB->setText(Q(p.ReadString("Files", "XB", d.program)));
+  EdFileXBM->setText(Q(p.ReadString("Files", "Merge", d.merge)));
+  EdFileVXR->setText(Q(p.ReadString("Files", "VXRef", d.crossRef)));
+  EdFileCSet->setText(Q(p.ReadString("Files", "CharSet", d.charSet)));
+  cbtkn->setChecked(p.ReadBool("Build", "Token", true));
+  cbMrg->setChecked(p.ReadBool("Build", "Merge", true));
+  ProgramSize = p.ReadInteger("Build", "Size", 0);
+  MaskEdit1->setText(Q(p.ReadString("Param", "LineStart", "100")));
+  MaskEdit2->setText(Q(p.ReadString("Param", "LineInc", "10")));
+  MaskEdit3->setText(Q(p.ReadString("Param", "LineGOSUB", "20000")));
+  MaskEdit4->setText(Q(p.ReadString("Param", "LineSUB", "30000")));
+  cbMemBase->setCurrentIndex(cbMemBase->findText(Q(p.ReadString("Param", "MemBase", "auto")), Qt::MatchExactly));
+  cbTiBas->setChecked(p.ReadBool("Param", "TiBas", false));
+  cbDebug->setChecked(p.ReadBool("Param", "Debug", true));
+  GeminiMode = p.ReadInteger("Param", "GeminiMode", 1);
+  TrackBarVerbose->setValue(std::clamp(p.ReadInteger("Param", "Verbose", 3), 0, 5));
+  int format = p.ReadInteger("Param", "Format", 0);
+  cbFormat->setCurrentIndex(format >= 0 && format < cbFormat->count() ? format : -1);
+  EdFileLib->setText(Q(p.ReadString("Lib", "User")));
+  cbStandardLib->setChecked(p.ReadBool("Lib", "Standard", true));
+  cbLcLink->setChecked(p.ReadBool("Lib", "LCLink", false));
+  std::string libs = p.ReadString("Lib", "Libs");
+  for (int i = 0; i < clbLib->count(); ++i) {
+    QListWidgetItem* it = clbLib->item(i);
+    it->setCheckState(LibsValueHas(libs, S(it->text())) ? Qt::Checked : Qt::Unchecked);
+  }
+  EdCommand->setText(Q(p.ReadString("PostProc", "Command")));
+  cbCommand->setChecked(p.ReadBool("PostProc", "Active", false));
+  std::vector<std::string> lines;
+  bool autoBox = false;
+  LoadIntegrationScript(p, "IntLoad", lines, autoBox);
+  SetMemoLines(MemoIntLoad, lines);
+  CBIntAutoLoad->setChecked(autoBox);
+  LoadIntegrationScript(p, "IntRun", lines, autoBox);
+  SetMemoLines(MemoIntRun, lines);
+  CBIntAutoRun->setChecked(autoBox);
+  LoadIntegrationScript(p, "IntCompile", lines, autoBox);
+  SetMemoLines(MemoIntCompile, lines);
+  CBIntAutoCompile->setChecked(autoBox);
+  CartPatchSettings.CartDevPath = Cut(p.ReadString("CartPatch", "CartDevPath"), 128);
+  CartPatchSettings.CartRelPath = Cut(p.ReadString("CartPatch", "CartRelPath"), 128);
+  CartPatchSettings.CartDevBase = p.ReadInteger("CartPatch", "CartDevBase", -1);
+  CartPatchSettings.CartRelBase = p.ReadInteger("CartPatch", "CartRelBase", -1);
+  CartPatchSettings.CartRelPad = p.ReadBool("CartPatch", "CartRelPad", false);
+}
+
+void TForm1::WriteProjectKeys() {
+  IniFile& p = *project;
+  std::vector<std::string> ticked;
+  for (int i = 0; i < clbLib->count(); ++i)
+    if (clbLib->item(i)->checkState() == Qt::Checked) ticked.push_back(S(clbLib->item(i)->text()));
+  std::string libs = BuildLibsValue(ticked);
+  p.WriteString("Files", "XBtxt", S(EdFileXBtxt->text()));
+  p.WriteString("Files", "XB", S(EdFileXB->text()));
+  p.WriteString("Files", "SXB", S(EdFileSXB->text()));
+  p.WriteString("Files", "Merge", S(EdFileXBM->text()));
+  p.WriteString("Files", "VXRef", S(EdFileVXR->text()));
+  p.WriteString("Files", "CharSet", S(EdFileCSet->text()));
+  p.WriteBool("Build", "Token", cbtkn->isChecked());
+  p.WriteBool("Build", "Merge", cbMrg->isChecked());
+  p.WriteInteger("Build", "Size", ProgramSize);
+  p.WriteString("Param", "LineStart", S(MaskEdit1->text()));
+  p.WriteString("Param", "LineInc", S(MaskEdit2->text()));
+  p.WriteString("Param", "LineGOSUB", S(MaskEdit3->text()));
+  p.WriteString("Param", "LineSUB", S(MaskEdit4->text()));
+  p.WriteString("Param", "MemBase", S(cbMemBase->currentText()));
+  p.WriteBool("Param", "TiBas", cbTiBas->isChecked());
+  p.WriteInteger("Param", "Verbose", TrackBarVerbose->value());
+  p.WriteInteger("Param", "Format", cbFormat->currentIndex());
+  p.WriteBool("Param", "Debug", cbDebug->isChecked());
+  p.WriteInteger("Param", "GeminiMode", GeminiMode);
+  p.WriteString("Lib", "User", S(EdFileLib->text()));
+  p.WriteBool("Lib", "Standard", cbStandardLib->isChecked());
+  p.WriteBool("Lib", "LCLink", cbLcLink->isChecked());
+  p.WriteString("Lib", "Libs", libs);
+  p.WriteString("PostProc", "Command", S(EdCommand->text()));
+  p.WriteBool("PostProc", "Active", cbCommand->isChecked());
+  FillDefaultScripts(true);
+  SaveIntegrationScript(p, "IntLoad", MemoLines(MemoIntLoad), CBIntAutoLoad->isChecked());
+  SaveIntegrationScript(p, "IntRun", MemoLines(MemoIntRun), CBIntAutoRun->isChecked());
+  SaveIntegrationScript(p, "IntCompile", MemoLines(MemoIntCompile), CBIntAutoCompile->isChecked());
+  // Unset patch values are removed, so clearing them is saved too.
+  const TCartPatchSettings& c = CartPatchSettings;
+  if (!c.CartDevPath.empty()) p.WriteString("CartPatch", "CartDevPath", c.CartDevPath);
+  else p.DeleteKey("CartPatch", "CartDevPath");
+  if (!c.CartRelPath.empty()) p.WriteString("CartPatch", "CartRelPath", c.CartRelPath);
+  else p.DeleteKey("CartPatch", "CartRelPath");
+  if (c.CartDevBase != -1) p.WriteInteger("CartPatch", "CartDevBase", c.CartDevBase);
+  else p.DeleteKey("CartPatch", "CartDevBase");
+  if (c.CartRelBase != -1) {
+    p.WriteInteger("CartPatch", "CartRelBase", c.CartRelBase);
+    p.WriteBool("CartPatch", "CartRelPad", c.CartRelPad);
+  } else {
+    p.DeleteKey("CartPatch", "CartRelBase");
+    p.DeleteKey("CartPatch", "CartRelPad");
+  }
+}
+
+void TForm1::FillDefaultScripts(bool onlyEmpty) {
+  std::string program = S(EdFileXB->text());
+  std::string merge = S(EdFileXBM->text());
+  auto fill = [&](QPlainTextEdit* memo, const std::vector<std::string>& script) {
+    if (onlyEmpty && !memo->document()->isEmpty()) return;
+    SetMemoLines(memo, script);
+  };
+  fill(MemoIntLoad, DefaultLoadScript(IntDevice, program));
+  fill(MemoIntRun, DefaultRunScript(IntDevice, program));
+  fill(MemoIntCompile, DefaultCompileScript(IntDevice, merge, AsmPath));
+}
+
+void TForm1::TakeNewName(const std::string& name) {
+  SxbFileName = name;
+  setWindowTitle(Q(texts::kCaptionPrefix + name));
+  DerivedNames d = DeriveNames(name, FiadDir);
+  EdFileSXB->setText(Q(name));
+  EdFilePrj->setText(Q(d.project));
+  project = std::make_unique<IniFile>(d.project);
+  EdFileXBtxt->setText(Q(d.xbText));
+  EdFileVXR->setText(Q(d.crossRef));
+  EdFileCSet->setText(Q(d.charSet));
+  EdFileXB->setText(Q(d.program));
+  EdFileXBM->setText(Q(d.merge));
+}
+
+std::string TForm1::AskSaveFileName() {
+  QFileDialog dlg(this, texts::kSaveNewFile, QString(), texts::kSaveFilter);
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+  return S(dlg.selectedFiles().front());
+}
+
+std::string TForm1::AskOpenFileName() {
+  QFileDialog dlg(this, texts::kOpenExisting, QString(), texts::kOpenFilter);
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  dlg.setDefaultSuffix("sxb");
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+  return S(dlg.selectedFiles().front());
+}
+
+bool TForm1::SaveProject() {
+  using namespace texts;
+  if (SxbFileName.empty()) {
+    if (TrimCtl(EditorText()).empty()) return true;  // nothing to save
+    std::string chosen = AskSaveFileName();
+    fs::current_path(ProgramFolder());
+    if (chosen.empty()) {
+      QMessageBox::warning(this, kWarning, kSaveCancelled);
+      return false;
+    }
+    TakeNewName(SaveNameWithExtension(chosen));
+    CheckProgramName();
+  }
+  WriteFileAtomic(SxbFileName, EditorText());
+  if (!S(EdFileXBtxt->text()).empty()) WriteFileAtomic(S(EdFileXBtxt->text()), XbText());
+  if (!S(EdFileCSet->text()).empty()) SaveCharSetFile(CharSets, S(EdFileCSet->text()));
+  if (!project) project = std::make_unique<IniFile>(ChangeExtension(SxbFileName, ".xbp"));
+  WriteProjectKeys();
+  SynEdit1->setModified(false);
+  AddRecentFile(SxbFileName);
+  return true;
+}
+
+void TForm1::AddRecentFile(const std::string& fileName) {
+  if (!fileName.empty()) {
+    QString n = Q(fileName);
+    RecentFiles.removeAll(n);
+    RecentFiles.prepend(n);
+  }
+  while (RecentFiles.size() > 4) RecentFiles.removeAt(4);
+  while (RecentFiles.size() < 4) RecentFiles.append(QString());
+  for (int i = 0; i < 4; ++i) MnRecent[static_cast<size_t>(i)]->setText(RecentFiles[i]);
+}
+
+void TForm1::MenuOpenClick() {
+  std::string name = AskOpenFileName();
+  fs::current_path(ProgramFolder());
+  if (name.empty()) return;
+  if (UpperAscii(fs::path(name).extension().string()) == ".XBP") {
+    IniFile prj(name);
+    name = ResolveName(prj.ReadString("Files", "SXB", ChangeExtension(name, ".SXB")));
+  }
+  std::error_code ec;
+  if (fs::is_regular_file(name, ec) && !ConfirmUnsavedEdits()) return;
+  LoadProject(name);
+  AddRecentFile(name);
+  PageControl1->setCurrentWidget(TabSheet1);
+}
+
+void TForm1::MnRecentClick(int index) {
+  if (index < 0 || index >= RecentFiles.size()) return;
+  std::string name = S(RecentFiles[index]);
+  std::error_code ec;
+  if (!name.empty() && fs::is_regular_file(name, ec) && !ConfirmUnsavedEdits()) return;
+  LoadProject(name);
+}
+
+void TForm1::MenuSaveClick() { SaveProject(); }
+
+void TForm1::MnSaveAsClick() {
+  std::string remembered = SxbFileName;
+  SxbFileName.clear();
+  bool ok = SaveProject();
+  if (ok && !SxbFileName.empty()) {
+    for (auto* m : {MemoIntLoad, MemoIntRun, MemoIntCompile}) m->clear();
+    FillDefaultScripts(false);
+  } else {
+    SxbFileName = remembered;
+  }
+}
+
+void TForm1::FormDropFiles(const std::string& fileName) {
+  auto answer = QMessageBox::question(this, texts::kDropFile, Q(texts::kLoadFileQ1 + fileName + texts::kLoadFileQ2),
+                                      QMessageBox::Yes | QMessageBox::No);
+  if (answer != QMessageBox::Yes) return;
+  if (SynEdit1->isModified()) {
+    if (!ConfirmUnsavedEdits()) return;
+  } else if (!SaveProject()) {
+    return;
+  }
+  LoadProject(fileName);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* e) {
+  const auto urls = e->mimeData()->urls();
+  if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+  e->acceptProposedAction();
+  std::string name = S(urls.front().toLocalFile());
+  RunCommand([this, name] { FormDropFiles(name); });
+}
