@@ -222,26 +222,23 @@ TFormPrefs::TFormPrefs(QWidget* parent) : QDialog(parent) {
   connect(cancel, &QPushButton::clicked, this, &TFormPrefs::BitBtn1Click);
 }
 
+namespace {
+// Checks item i of a radio group; an index with no item leaves none checked.
+void CheckItem(QButtonGroup* group, int i) {
+  if (auto* b = group->button(i)) {
+    b->setChecked(true);
+  } else if (auto* c = group->checkedButton()) {
+    group->setExclusive(false);
+    c->setChecked(false);
+    group->setExclusive(true);
+  }
+}
+}  // namespace
+
 int TFormPrefs::TargetIndex() const { return RGIntTarget->checkedId(); }
-void TFormPrefs::SetTargetIndex(int i) {
-  if (auto* b = RGIntTarget->button(i)) {
-    b->setChecked(true);
-  } else if (auto* c = RGIntTarget->checkedButton()) {
-    RGIntTarget->setExclusive(false);
-    c->setChecked(false);
-    RGIntTarget->setExclusive(true);
-  }
-}
+void TFormPrefs::SetTargetIndex(int i) { CheckItem(RGIntTarget, i); }
 int TFormPrefs::FileConventionIndex() const { return rgWinFile->checkedId(); }
-void TFormPrefs::SetFileConventionIndex(int i) {
-  if (auto* b = rgWinFile->button(i)) {
-    b->setChecked(true);
-  } else if (auto* c = rgWinFile->checkedButton()) {
-    rgWinFile->setExclusive(false);
-    c->setChecked(false);
-    rgWinFile->setExclusive(true);
-  }
-}
+void TFormPrefs::SetFileConventionIndex(int i) { CheckItem(rgWinFile, i); }
 
 void TFormPrefs::BitBtnOKClick() {
   EditorFontSize = SpinEditFontSize->value();

@@ -524,6 +524,8 @@ void TForm1::FormCreate() {
         packages.push_back(e.path().filename().string());
     }
   }
+  else
+    pendingWarnings_.push_back(texts::kLibFolderMissing + libDir.string() + texts::kNotFoundDot);
   std::sort(packages.begin(), packages.end());
   for (const auto& p : packages) {
     auto* item = new QListWidgetItem(Q(p), clbLib);
@@ -765,8 +767,10 @@ void TForm1::UpdateGauge() {
   if (!Memstat1 || !settings) return;
   int base = settings->ReadBool(texts::kSecEnvironment, "Mem32k", true) ? kFreeMemory32K : kFreeMemoryConsole;
   GaugeFigures g = ComputeGauge(width(), ProgramSize, base);
-  Memstat1->setGeometry(g.left, 4, g.width, 24);
-  Memstat2->setGeometry(g.left, 4, g.barWidth, 24);
+  // 24 pixels high from the top 4, but never below the status bar's edge.
+  int h = std::clamp(StatusBar1->height() - 6, 4, 24);
+  Memstat1->setGeometry(g.left, 4, g.width, h);
+  Memstat2->setGeometry(g.left, 4, g.barWidth, h);
   const char* fill = g.colour == GaugeFigures::kGreen    ? "rgb(0,128,0)"
                      : g.colour == GaugeFigures::kYellow ? "rgb(255,255,0)"
                                                          : "rgb(255,0,0)";

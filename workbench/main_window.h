@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/log.h"
 #include "language/charset.h"
 #include "workbench/secret_store.h"
 
@@ -77,6 +78,10 @@ class TForm1 : public QMainWindow {
 
   // --- Log (the workbench's TLogProc) ---
   void LogMessage(int32_t level, const std::string& msg);
+  // LogMessage as the callback the pipeline takes.
+  TLogProc LogProc() {
+    return [this](int level, const std::string& msg) { LogMessage(level, msg); };
+  }
 
   // --- Project and files ---
   bool LoadProject(const std::string& fileName);

@@ -32,7 +32,8 @@ std::string StartKeyring(const fs::path& home) {
   p.setProcessEnvironment(env);
   p.start(daemon, {"--daemonize", "--unlock", "--components=secrets"});
   if (!p.waitForStarted(5000)) return "gnome-keyring-daemon does not start";
-  p.closeWriteChannel();  // the empty password
+  p.write("\n");  // the empty password, one line
+  p.closeWriteChannel();
   if (!p.waitForFinished(10000) || p.exitCode() != 0) return "gnome-keyring-daemon failed";
   return {};
 }

@@ -205,6 +205,32 @@ TEST(Shutdown, WithoutSecretStoreTheKeyIsNeverWrittenInClear) {
   EXPECT_EQ(f.GeminiKey, "new-key");  // kept for this run
 }
 
+TEST(Shutdown, OlderPlainKeyIsMovedIntoTheStore) {
+  WorkbenchFixture fx;
+  WriteAll(fx.ini(), "[Gemini]\nAPI-Key=legacy-key\n");
+  TForm1& f = fx.Start();
+  EXPECT_EQ(f.GeminiKey, "legacy-key");
+  ASSERT_TRUE(fx.Close());
+  EXPECT_EQ(ReadAll(fx.ini()).find("legacy-key"), std::string::npos);
+  EXPECT_EQ(fx.secrets.entries["Gemini/API-Key"], "legacy-key");
+}
+
+TEST(Startup, MissingLibFolderIsReported) {
+  WorkbenchFixture fx;
+  fs::remove_all(fx.dir / "prog" / "lib");
+  TForm1& f = fx.Start();
+  EXPECT_EQ(f.clbLib->count(), 0);
+  EXPECT_EQ(WarningCount, 1);
+  EXPECT_NE(f.Log->toPlainText().toStdString().find("Warning: Library folder "), std::string::npos);
+}
+
+TEST(Shutdown, ExitClosesTheWindow) {
+  WorkbenchFixture fx;
+  TForm1& f = fx.Start();
+  f.MenuExit->trigger();
+  EXPECT_FALSE(f.isVisible());
+}
+
 TEST(Shutdown, UnreachableStoreAtStartWarnsWithoutKey) {
   WorkbenchFixture fx;
   fx.secrets.available = false;
@@ -223,21 +249,30 @@ TEST(Shutdown, EmptyEditorSavesNothing) {
   for (const auto& e : fs::directory_iterator(fx.dir / "work")) ADD_FAILURE() << e.path();
 }
 
+namespace {
+// Runs the Preferences command; edit changes the dialog's controls and closes it.
+void RunPreferences(TForm1& f, const std::function<void(TFormPrefs*)>& edit) {
+  ModalDriver d;
+  d.Add([&](QWidget* w) {
+    auto* p = qobject_cast<TFormPrefs*>(w);
+    ASSERT_NE(p, nullptr);
+    edit(p);
+  });
+  f.MenuPrefClick();
+  EXPECT_EQ(d.pending(), 0u);
+}
+}  // namespace
+
 TEST(Preferences, CancelStillStoresAllButFontSize) {
   WorkbenchFixture fx;
   TForm1& f = fx.Start();
-  ModalDriver d;
-  d.Add([](QWidget* w) {
-    auto* p = qobject_cast<TFormPrefs*>(w);
-    ASSERT_NE(p, nullptr);
+  RunPreferences(f, [](TFormPrefs* p) {
     p->SpinEditFontSize->setValue(20);
     p->SpinEditTimeout->setValue(100);
     p->CbDevice->setEditText("MYDEV123456");
     p->SetTargetIndex(3);
     p->BitBtn1Click();
   });
-  f.MenuPrefClick();
-  EXPECT_EQ(d.pending(), 0u);
   EXPECT_EQ(EditorFontSize, 14);
   EXPECT_EQ(f.AsmTimeout, 100);
   EXPECT_EQ(f.IntDevice, "MYDEV123");  // cut to 8
@@ -258,14 +293,10 @@ TEST(Preferences, CancelStillStoresAllButFontSize) {
 TEST(Preferences, OkTakesFontSize) {
   WorkbenchFixture fx;
   TForm1& f = fx.Start();
-  ModalDriver d;
-  d.Add([](QWidget* w) {
-    auto* p = qobject_cast<TFormPrefs*>(w);
-    ASSERT_NE(p, nullptr);
+  RunPreferences(f, [](TFormPrefs* p) {
     p->SpinEditFontSize->setValue(9);
     p->BitBtnOKClick();
   });
-  f.MenuPrefClick();
   EXPECT_EQ(EditorFontSize, 9);
   EXPECT_EQ(f.xb->font().pointSize(), 9);
   EXPECT_EQ(IniFile(fx.ini()).ReadInteger("Font", "Size", 0), 9);
