@@ -164,7 +164,13 @@ void TForm1::BuildUi() {
   auto* rl = new QHBoxLayout(routines);
   rl->addWidget(new QLabel("Defined"));
   sgAsmProcs = new QTableWidget(2, 16);
-  sgAsmProcs->setFixedHeight(70);
+  sgAsmProcs->horizontalHeader()->setVisible(false);
+  sgAsmProcs->verticalHeader()->setVisible(false);
+  sgAsmProcs->verticalHeader()->setDefaultSectionSize(22);
+  sgAsmProcs->horizontalHeader()->setDefaultSectionSize(64);
+  sgAsmProcs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sgAsmProcs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sgAsmProcs->setFixedHeight(2 * 22 + 2 * sgAsmProcs->frameWidth());
   rl->addWidget(sgAsmProcs, 1);
   auto* hideTab = new QPushButton("Hide Tab");
   connect(hideTab, &QPushButton::clicked, this,
@@ -470,6 +476,10 @@ void TForm1::ApplyFontSize() {
 
 void TForm1::FormCreate() {
   using namespace texts;
+  // A relative file name on the command line means the folder the program
+  // was started in, which step 12 leaves.
+  std::error_code startEc;
+  const fs::path startDir = fs::current_path(startEc);
   // 1. The application settings store beside the program.
   settings = std::make_unique<IniFile>(fs::path(options_.programPath).replace_extension(".ini"));
   IniFile& ini = *settings;
@@ -560,6 +570,7 @@ void TForm1::FormCreate() {
   Memstat2->show();
   // 16. The SXB file named on the command line.
   std::string arg = options_.arguments.isEmpty() ? std::string() : S(options_.arguments.front());
+  if (!arg.empty() && fs::path(arg).is_relative() && !startEc) arg = (startDir / arg).lexically_normal().string();
   std::error_code ec2;
   if (!arg.empty() && fs::is_regular_file(arg, ec2)) {
     LoadProject(arg);

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QGroupBox>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -186,7 +188,18 @@ TEST(MainWindow, ScreenshotOfEveryPage) {
     EXPECT_TRUE(shot.save(QString::fromStdString(file.string())));
     EXPECT_TRUE(fs::exists(file));
   }
+  // The whole Project page (it scrolls) and the Preferences dialog.
+  f.GroupBoxIntegration->setVisible(true);
+  auto* scroll = qobject_cast<QScrollArea*>(f.TabSheet4);
+  ASSERT_NE(scroll, nullptr);
+  scroll->widget()->adjustSize();
+  EXPECT_TRUE(scroll->widget()->grab().save(QString::fromStdString((out / "page-project-whole.png").string())));
   ModalDriver d;
+  d.Add([&](QWidget* w) {
+    w->grab().save(QString::fromStdString((out / "dialog-preferences.png").string()));
+    static_cast<QDialog*>(w)->reject();
+  });
+  f.MenuPrefClick();
   d.Add([&](QWidget* w) {
     w->grab().save(QString::fromStdString((out / "dialog-about.png").string()));
     static_cast<QDialog*>(w)->accept();

@@ -148,6 +148,16 @@ TEST(Startup, CommandLineFileIsLoadedBeforeShowing) {
   EXPECT_EQ(f.windowTitle().toStdString(), "Quorvel - " + sxb.string());
 }
 
+TEST(Startup, RelativeCommandLineNameMeansTheStartFolder) {
+  WorkbenchFixture fx;
+  WriteAll(fx.dir / "work" / "rel.sxb", "R=1\n");
+  fs::current_path(fx.dir / "work");
+  TForm1& f = fx.Start({"rel.sxb"});
+  EXPECT_EQ(f.SxbFileName, (fx.dir / "work" / "rel.sxb").string());
+  EXPECT_EQ(f.EditorText(), "R=1\n");
+  EXPECT_EQ(fs::current_path(), fx.dir / "prog");
+}
+
 TEST(Startup, MissingCommandLineFileIsIgnored) {
   WorkbenchFixture fx;
   TForm1& f = fx.Start({"/no/such/file.sxb"});
