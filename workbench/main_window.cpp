@@ -591,14 +591,14 @@ std::string TForm1::ReadGeminiKeyFromStore(const std::string& stored) {
     // An older plain key: used unchanged, stored encrypted at the next write.
     return stored;
   }
-  if (!options_.secrets) {
-    pendingWarnings_.push_back(texts::kKeyStoreMissing);
-    return {};
-  }
+  std::optional<std::string> v;
   std::string err;
-  auto v = options_.secrets->Read(stored.substr(sizeof(kSecretRefPrefix) - 1), &err);
+  if (options_.secrets) v = options_.secrets->Read(stored.substr(sizeof(kSecretRefPrefix) - 1), &err);
   if (!v) {
-    pendingWarnings_.push_back(texts::kKeyStoreReadFailed);
+    // The reference stays in the file until a new key is stored, so a key
+    // that cannot be reached in this run is not lost for the next one.
+    keyUnreachable_ = true;
+    pendingWarnings_.push_back(options_.secrets ? texts::kKeyStoreReadFailed : texts::kKeyStoreMissing);
     return {};
   }
   return *v;
@@ -607,6 +607,7 @@ std::string TForm1::ReadGeminiKeyFromStore(const std::string& stored) {
 void TForm1::WriteGeminiKey() {
   IniFile& ini = *settings;
   std::string stored = ini.ReadString(texts::kSecGemini, "API-Key");
+  if (GeminiKey.empty() && keyUnreachable_) return;
   if (GeminiKey.empty()) {
     if (options_.secrets && stored.rfind(kSecretRefPrefix, 0) == 0) options_.secrets->Write(kSecretName, "", nullptr);
     ini.WriteString(texts::kSecGemini, "API-Key", "");
@@ -615,6 +616,7 @@ void TForm1::WriteGeminiKey() {
   std::string err;
   if (options_.secrets && options_.secrets->Write(kSecretName, GeminiKey, &err)) {
     ini.WriteString(texts::kSecGemini, "API-Key", std::string(kSecretRefPrefix) + kSecretName);
+    keyUnreachable_ = false;
     return;
   }
   // No secret store: the key is kept for this run only and never written in
@@ -735,7 +737,6 @@ bool TForm1::FormClose() {
   ini.WriteString(kSecGemini, "URL", GeminiURL);
   WriteGeminiKey();
   ini.WriteString(kSecGemini, "Model", GeminiModel);
-  closing_ = true;
   return true;
 }
 

@@ -264,7 +264,6 @@ class TForm1 : public QMainWindow {
 
   Options options_;
   bool shownOnce_ = false;
-  bool closing_ = false;
-  bool verboseMoved_ = false;
+  bool keyUnreachable_ = false;  // the stored key could not be read at start
   std::vector<std::string> pendingWarnings_;
 };

@@ -249,6 +249,9 @@ TEST(Shutdown, UnreachableStoreAtStartWarnsWithoutKey) {
   EXPECT_EQ(f.GeminiKey, "");
   EXPECT_EQ(WarningCount, 1);
   EXPECT_NE(f.Log->toPlainText().toStdString().find(texts::kKeyStoreReadFailed), std::string::npos);
+  // The reference is kept for a later run that reaches the store.
+  ASSERT_TRUE(fx.Close());
+  EXPECT_EQ(IniFile(fx.ini()).ReadString("Gemini", "API-Key"), std::string(kSecretRefPrefix) + "Gemini/API-Key");
 }
 
 TEST(Shutdown, EmptyEditorSavesNothing) {
