@@ -107,8 +107,12 @@ bool KeystrokeSender::SendKeys(EmulatorWindow w, const std::string& text) {
     } else {
       if (!Focused(w)) return false;
       if (link_.KeyDown(key)) {
-        sleeper_.Sleep(delay_);
+        // A key held too long would repeat (the X server repeats held keys);
+        // the rest of the delay is waited after the release.
+        const std::uint16_t hold = std::min<std::uint16_t>(delay_, kMaxKeyHold);
+        sleeper_.Sleep(hold);
         link_.KeyUp(key);
+        if (delay_ > hold) sleeper_.Sleep(delay_ - hold);
       } else {
         if (log_) log_(kLogWarning, std::string(integration_texts::kCannotType) + KeyName(key));
         sleeper_.Sleep(delay_);

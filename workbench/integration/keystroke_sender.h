@@ -42,6 +42,10 @@ inline constexpr std::uint8_t kWaitMarker = 0xF6;
 inline constexpr std::uint8_t kReleaseShift = 0xD8;    // .. 0xDA for Ctrl, Alt
 inline constexpr std::uint8_t kReleaseOffset = 0xC8;   // release marker - key
 
+// Longest time a key is held down, in milliseconds: the X server starts
+// repeating a key held longer (from 200 ms on some desktops).
+inline constexpr std::uint16_t kMaxKeyHold = 150;
+
 // Target kinds (the item index of the Preferences target group).
 enum TargetKind : std::int32_t {
   kTargetNone = 0,

@@ -80,6 +80,14 @@ TEST_F(IntegrationSender, WaitMacroSleepsAndTypesNothing) {
   EXPECT_EQ(rec.Count("sleep 0"), 0);
 }
 
+// A key is never held long enough to repeat; the time per key stays the same.
+TEST_F(IntegrationSender, LongDelayReleasesTheKeyEarly) {
+  sender.SetKeystrokeDelay(1000);
+  EXPECT_TRUE(sender.SendKeys(1, "A"));
+  EXPECT_THAT(rec.events, ElementsAre("activate", "sleep 20000", "down 'A'", "sleep 150", "up 'A'", "sleep 850",
+                                      "sleep 1000"));
+}
+
 TEST_F(IntegrationSender, EmptyTextOnlyBringsTheWindowUp) {
   EXPECT_TRUE(sender.SendKeys(1, "  \t "));
   EXPECT_THAT(rec.events, ElementsAre("activate", "sleep 400"));
