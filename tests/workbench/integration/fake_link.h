@@ -3,7 +3,6 @@
 // of the keystroke sender and the script runner. Everything they see lands in
 // one event list, in order: "activate", "down 'A'", "up VK_RETURN",
 // "sleep 20", "clip text".
-#include <cctype>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -12,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/text.h"
 #include "workbench/integration/emulator_link.h"
 #include "workbench/integration/integration_script.h"
 #include "workbench/integration/sleeper.h"
@@ -69,7 +69,7 @@ class FakeLink : public EmulatorLink {
 
   EmulatorWindow FindWindowByClass(const std::string& name) override {
     for (const auto& [cls, w] : classes)
-      if (EqualsNoCaseAscii(cls, name)) return w;
+      if (EqualsNoCase(cls, name)) return w;
     return 0;
   }
   EmulatorWindow FindWindowByTitle(const std::string& title) override {
@@ -98,13 +98,6 @@ class FakeLink : public EmulatorLink {
   }
 
  private:
-  static bool EqualsNoCaseAscii(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-        return false;
-    return true;
-  }
   Recording& rec_;
   EmulatorWindow focused_ = 0;
   int downs_ = 0;
