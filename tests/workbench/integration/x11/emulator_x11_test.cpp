@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 
 #include "common/file_util.h"
 #include "workbench/integration/integration_script.h"
+#include "workbench/integration/integration_texts.h"
 #include "workbench/integration/waiter.h"
 #include "workbench/integration/x11_emulator_link.h"
 
@@ -236,4 +238,33 @@ TEST_F(IntegrationX11, WaitFileThenAssemble) {
   EXPECT_EQ(assembled[0], "       DEF  RUN\n");
   EXPECT_EQ(emu.Count("WRITTEN"), 1);
   EXPECT_EQ(emu.Typed(), "\\x0DN\\x0D");
+}
+
+// Another window takes the focus in the middle of a line: the rest of the
+// line is not typed anywhere and the script stops.
+TEST_F(IntegrationX11, FocusTakenMidLineStopsTheScript) {
+  FakeEmulator& decoy = StartDecoyWithFocus();
+  FakeEmulator& emu = Start("emu", {"--class", "TIWndClass"});
+  settings_.targetKind = kTargetClassic99;
+  settings_.delayText = "100";  // focus pause 2000 ms, 200 ms a key
+
+  X11EmulatorLink other;
+  const EmulatorWindow decoy_window = other.FindWindowByClass("Decoy");
+  ASSERT_NE(decoy_window, 0u);
+  QTimer::singleShot(2500, [&] { other.Activate(decoy_window); });
+  EXPECT_EQ(runner_.Run({"ABCDEFGHIJKLMNOP", "QRST"}, settings_), ScriptResult::kStopped);
+  Settle();
+
+  const std::string typed = emu.Typed();
+  EXPECT_GE(typed.size(), 1u);
+  EXPECT_LE(typed.size(), 12u);
+  EXPECT_EQ(typed, std::string("ABCDEFGHIJKLMNOP").substr(0, typed.size()));
+  // Nothing is typed into the decoy. A key that was down when the focus
+  // moved is still released, and X delivers that release to the window that
+  // has the focus then; a release types nothing.
+  EXPECT_EQ(decoy.Count("PRESS "), 0);
+  EXPECT_EQ(decoy.Count("CLIP"), 0);
+  EXPECT_EQ(emu.Count("PRESS "), emu.Count("RELEASE ") + decoy.Count("RELEASE "));
+  ASSERT_FALSE(log_.empty());
+  EXPECT_EQ(log_.back(), std::string("0|") + integration_texts::kFocusLost);
 }
