@@ -34,10 +34,17 @@
 //                            CustomAsmEmbedded, showErrorBox)) show SXB page;
 //   // a double-click on an empty memo
 //   memo = DefaultLoadScript(IntDevice, EdFileXB text);   // Run, Compile alike
+//   // automatic action after a build without errors (target kind > 0):
+//   // the first ticked Auto box, Load, Run, Compile, as its button does
 //   // project file: SaveIntegrationScript / LoadIntegrationScript
-//   // compiler patch after "Patch the Compiler?" was answered Yes:
+//   // compiler patch, when the patch line differs from LastPatchLine: ask
+//   // kPatchQuestion (caption kPatchCaption, Yes/No); No: LastPatchLine =
+//   // patchLine; Yes:
 //   if (RunCompilerPatch(runner, patchLine, s)) LastPatchLine = patchLine;
+//   // the hidden "Special Function" menu item: runner.SendTestLine(s);
 //   // the main window's close event: if (IntegrationBusy()) ignore it.
+//
+// Every caption and message is in integration_texts.h.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
