@@ -86,7 +86,7 @@ class Tokenizer {
  private:
   struct Atom;
   void Log(int level, std::string_view msg) const;
-  bool Wants(int level) const { return level <= max_level_; }
+  bool Wants(int level) const { return log_ && level <= max_level_; }
   void ConvertLine(TLine& line);
   void ConvertDataLine(TLine& line, const std::string& work, const std::string& keyword);
   void CheckLabels(const TLine& line, const std::vector<Atom>& atoms);
