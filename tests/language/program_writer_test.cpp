@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/language/hex_bytes.h"
+#include "tests/language/log_capture.h"
 
 using namespace xbt;
 
@@ -10,18 +11,6 @@ namespace {
 
 // Line 10 PRINT "A" (9C C7 01 41) and line 20 END (8B): n = 2, SizeTotal 17, L = 25.
 std::vector<TLine> TwoLines() { return {{10, "PRINT \"A\"", Hex("9C C7 01 41")}, {20, "END", Hex("8B")}}; }
-
-struct Logged {
-  std::vector<std::pair<int, std::string>> messages;
-  TLogProc Proc() {
-    return [this](int level, const std::string& m) { messages.emplace_back(level, m); };
-  }
-  bool Has(int level, const std::string& text) const {
-    for (const auto& [l, m] : messages)
-      if (l == level && m.find(text) != std::string::npos) return true;
-    return false;
-  }
-};
 
 }  // namespace
 

@@ -7,25 +7,9 @@
 #include "language/token_table.h"
 #include "language/tokenizer.h"
 #include "tests/language/hex_bytes.h"
+#include "tests/language/log_capture.h"
 
 using namespace xbt;
-
-namespace {
-
-struct Logged {
-  std::vector<std::pair<int, std::string>> messages;
-  TLogProc Proc() {
-    return [this](int level, const std::string& m) { messages.emplace_back(level, m); };
-  }
-  int Count(int level, const std::string& text) const {
-    int n = 0;
-    for (const auto& [l, m] : messages)
-      if (l == level && m.find(text) != std::string::npos) ++n;
-    return n;
-  }
-};
-
-}  // namespace
 
 TEST(TokenizeLine, Table) {
   struct Case {
