@@ -245,6 +245,17 @@ TEST(TokenizeFile, CrossReferenceFile) {
   ASSERT_EQ(r2.Go("10 A=1\n", "", "new.vxr"), kResultOk);
   EXPECT_TRUE(r2.HasExact(kLogInfo, "No variable X-Ref file found."));
   EXPECT_EQ(r2.Read("new.vxr"), "A" + std::string(40, ' ') + "10\r\n");
+
+  // Without PROGRAM and MERGE names only the .vxr file is written; a short
+  // name the program no longer uses survives with an empty list.
+  FileRun r3;
+  r3.Write("in.txt", "10 A=1\n");
+  r3.Write("p.vxr", "OLD" + std::string(29, ' ') + "O" + std::string(8, ' ') + "5\r\n");
+  ASSERT_EQ(r3.tok.TokenizeFile(r3.Path("in.txt"), "", "", r3.Path("p.vxr"), ""), kResultOk);
+  EXPECT_EQ(r3.Read("p.vxr"), "OLD" + std::string(29, ' ') + "O" + std::string(8, ' ') + "\r\n" + "A" +
+                                  std::string(40, ' ') + "10\r\n");
+  EXPECT_FALSE(r3.Exists("out.prg"));
+  EXPECT_FALSE(r3.Exists("out.mrg"));
 }
 
 TEST(TokenizeFile, VariableLimit) {
