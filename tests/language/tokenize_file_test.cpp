@@ -69,6 +69,25 @@ TEST(TokenizeFile, WorkedExampleFiles) {
   EXPECT_TRUE(r.HasExact(kLogInfo, "Writing PROGRAM-File " + r.Path("out.prg")));
 }
 
+TEST(TokenizeFile, DataImageAndJumpProgram) {
+  FileRun r;
+  // 10 DATA 1,"A" -> 93 C8 01 31 B3 C7 01 41 (8 bytes); 20 IMAGE ## -> A3 C8 02 23 23
+  // (5); 30 GOTO 10 -> 86 C9 00 0A (4). SizeTotal 17 + 18 = 35, L = 43.
+  ASSERT_EQ(r.Go("10 DATA 1,\"A\"\n20 IMAGE ##\n30 GOTO 10\n"), kResultOk);
+  // Below 37D7: line 10 tokens at 37CF, line 20 at 37C8, line 30 at 37C2; table
+  // 37B5..37C0; check 37C0 xor 37B5 = 0075.
+  std::string prg = r.Read("out.prg");
+  EXPECT_EQ(ToHex(prg.substr(8, 8)), "00 01 01 00 2B 00 00 00");
+  EXPECT_EQ(ToHex(prg.substr(128, 43)),
+            "00 75 37 C0 37 B5 37 D7 00 1E 37 C2 00 14 37 C8 00 0A 37 CF "
+            "05 86 C9 00 0A 00 06 A3 C8 02 23 23 00 09 93 C8 01 31 B3 C7 01 41 00");
+  // MERGE: records of 12, 9 and 8 bytes, end record; M = 33, EOF 32 = 20.
+  std::string mrg = r.Read("out.mrg");
+  EXPECT_EQ(ToHex(mrg.substr(8, 8)), "00 01 80 01 20 A3 01 00");
+  EXPECT_EQ(ToHex(mrg.substr(128, 33)),
+            "0B 00 0A 93 C8 01 31 B3 C7 01 41 00 08 00 14 A3 C8 02 23 23 00 07 00 1E 86 C9 00 0A 00 02 FF FF FF");
+}
+
 TEST(TokenizeFile, LongFormAndV9T9Names) {
   FileRun r;
   r.Write("in.txt", "10 PRINT \"A\"\n20 END\n");
