@@ -5,12 +5,11 @@
 #include "common/file_util.h"
 #include "common/text.h"
 #include "language/char_classes.h"
+#include "language/ti_headers.h"
 
 namespace {
 
-constexpr std::string_view kTiFilesSignature{"\x07TIFILES", 8};
 constexpr std::string_view kMagellanSignature = "MG02";
-constexpr size_t kTiFilesHeaderSize = 128;
 constexpr size_t kMagellanHeaderSize = 8;
 constexpr size_t kFontRecordSize = 8;
 
@@ -116,8 +115,8 @@ bool ImportFontFile(CharSetStore& store, int set, int first_code, const std::fil
     return false;
   }
   size_t pos = 0;
-  if (data.compare(0, kTiFilesSignature.size(), kTiFilesSignature) == 0) {
-    pos = kTiFilesHeaderSize;
+  if (ti::HasTiFilesSignature(data)) {
+    pos = ti::kHeaderSize;
     Log(log, kLogVerbose, kMsgTiFilesSkip);
   } else if (data.compare(0, kMagellanSignature.size(), kMagellanSignature) == 0) {
     pos = kMagellanHeaderSize;

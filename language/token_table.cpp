@@ -1,5 +1,7 @@
 #include "language/token_table.h"
 
+#include <unordered_map>
+
 #include "common/text.h"
 #include "language/char_classes.h"
 
@@ -43,9 +45,15 @@ bool IsAtomDelimiter(unsigned char c) { return c != 0 && AtomDelimiters.find(sta
 int32_t LookupToken(std::string_view name) {
   std::string n = UpperAscii(TrimCtl(name));
   if (n.empty()) return -1;
-  for (const auto& row : TokenTable)
-    if (n == row.Name) return row.Token;
-  return -1;
+  // The tokenizer looks up every atom: an index of the rows (the first row of
+  // a name wins, as in a scan from the top) instead of a scan of all rows.
+  static const std::unordered_map<std::string_view, int32_t> index = [] {
+    std::unordered_map<std::string_view, int32_t> m;
+    for (const auto& row : TokenTable) m.emplace(row.Name, row.Token);
+    return m;
+  }();
+  auto it = index.find(n);
+  return it == index.end() ? -1 : it->second;
 }
 
 std::string DumpTokens(std::string_view tokens) {

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 variant=${1:-main}
 jobs=$(nproc)
 case "$variant" in
-  main)     dir=build;          flags=() ;;
+  main)     dir=build;          flags=(-DQUORVEL_QT_FREE=OFF -DQUORVEL_SANITIZE=OFF -DQUORVEL_M32=OFF) ;;
   sanitize) dir=build-sanitize; flags=(-DQUORVEL_QT_FREE=ON -DQUORVEL_SANITIZE=ON) ;;
   i386)     dir=build-i386;     flags=(-DQUORVEL_M32=ON) ;;
   *) echo "unknown variant $variant" >&2; exit 2 ;;
