@@ -98,7 +98,7 @@ TFormPrefs::TFormPrefs(QWidget* parent) : QDialog(parent), program_dir_(ProgramD
     CbMemoryExp->setChecked(true);
     el->addRow(CbMemoryExp);
     QWidget* fiad_row = nullptr;
-    DirEditFIAD = FolderEdit(env, "DirEditFIAD", "Default FIAD", &fiad_row);
+    DirEditFIAD = BrowseEdit(env, "DirEditFIAD", &fiad_row, FolderBrowser("Default FIAD"));
     DirEditFIAD->setToolTip("Default directory for tokenized files, empty for same as SXB file.");
     DirEditFIAD->setPlaceholderText("FIAD in Classic99");
     el->addRow("Default FIAD", fiad_row);
@@ -167,29 +167,19 @@ TFormPrefs::TFormPrefs(QWidget* parent) : QDialog(parent), program_dir_(ProgramD
     auto* page = new QVBoxLayout(tsCompiler);
     auto* group = new QGroupBox("Compiler && Assembler ");
     auto* cl = new QFormLayout(group);
-    EdAssembler = new QLineEdit;
-    EdAssembler->setObjectName("EdAssembler");
-    EdAssembler->setToolTip("Path to Zelk,exe or xas99,py assembler");
-    EdAssembler->setPlaceholderText("Path to Zelk,exe or xas99,py assembler");
-    auto* asm_row = new QWidget;
-    auto* arl = new QHBoxLayout(asm_row);
-    arl->setContentsMargins(0, 0, 0, 0);
-    arl->addWidget(EdAssembler);
-    auto* asm_browse = new QToolButton;
-    asm_browse->setObjectName("EdAssemblerButton");
-    asm_browse->setText("...");
-    asm_browse->setFocusPolicy(Qt::NoFocus);
-    arl->addWidget(asm_browse);
-    connect(asm_browse, &QToolButton::clicked, this, [this] {
-      QString f = QFileDialog::getOpenFileName(this, QString(), EdAssembler->text());
+    QWidget* asm_row = nullptr;
+    EdAssembler = BrowseEdit(group, "EdAssembler", &asm_row, [this](QLineEdit* edit) {
+      QString f = QFileDialog::getOpenFileName(this, QString(), edit->text());
       if (!f.isEmpty()) {
-        EdAssembler->setText(f);
+        edit->setText(f);
         EdAssemblerExit();
       }
     });
+    EdAssembler->setToolTip("Path to Zelk,exe or xas99,py assembler");
+    EdAssembler->setPlaceholderText("Path to Zelk,exe or xas99,py assembler");
     cl->addRow(asm_row);
     QWidget* inc_row = nullptr;
-    DirEditInc = FolderEdit(group, "DirEditInc", "Select BASIC Compiler Directory ", &inc_row);
+    DirEditInc = BrowseEdit(group, "DirEditInc", &inc_row, FolderBrowser("Select BASIC Compiler Directory "));
     DirEditInc->setToolTip("Path to BASIC Compiler Runtime Files");
     DirEditInc->setPlaceholderText("Path to BASIC Compiler Runtime Files");
     cl->addRow(inc_row);
@@ -295,23 +285,28 @@ TFormPrefs::TFormPrefs(QWidget* parent) : QDialog(parent), program_dir_(ProgramD
   shown_ = Take();
 }
 
-QLineEdit* TFormPrefs::FolderEdit(QWidget* parent, const char* name, const QString& title, QWidget** row) {
+QLineEdit* TFormPrefs::BrowseEdit(QWidget* parent, const char* name, QWidget** row,
+                                  std::function<void(QLineEdit*)> browse) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
   *row = new QWidget(parent);
   auto* l = new QHBoxLayout(*row);
   l->setContentsMargins(0, 0, 0, 0);
   l->addWidget(edit);
-  auto* browse = new QToolButton(*row);
-  browse->setObjectName(QString::fromLatin1(name) + "Button");
-  browse->setText("...");
-  browse->setFocusPolicy(Qt::NoFocus);
-  l->addWidget(browse);
-  connect(browse, &QToolButton::clicked, this, [this, edit, title] {
+  auto* button = new QToolButton(*row);
+  button->setObjectName(QString::fromLatin1(name) + "Button");
+  button->setText("...");
+  button->setFocusPolicy(Qt::NoFocus);  // choosing is no leaving of the field
+  l->addWidget(button);
+  connect(button, &QToolButton::clicked, this, [edit, browse] { browse(edit); });
+  return edit;
+}
+
+std::function<void(QLineEdit*)> TFormPrefs::FolderBrowser(const QString& title) {
+  return [this, title](QLineEdit* edit) {
     QString d = QFileDialog::getExistingDirectory(this, title, edit->text());
     if (!d.isEmpty()) edit->setText(d);
-  });
-  return edit;
+  };
 }
 
 void TFormPrefs::SetUiHooks(UiHooks hooks) {

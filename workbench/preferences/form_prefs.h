@@ -141,7 +141,9 @@ class TFormPrefs : public QDialog {
   Snapshot Take() const;
   void Restore(const Snapshot& s);
   void Message(const std::string& text);
-  QLineEdit* FolderEdit(QWidget* parent, const char* name, const QString& title, QWidget** row);
+  // A line edit with a "..." button beside it that calls browse.
+  QLineEdit* BrowseEdit(QWidget* parent, const char* name, QWidget** row, std::function<void(QLineEdit*)> browse);
+  std::function<void(QLineEdit*)> FolderBrowser(const QString& title);
   void FillPatchList();
 
   QTabWidget* pages_ = nullptr;

@@ -362,3 +362,32 @@ TEST_F(Prefs, TlsReportNamesQtNetworkAndOpenSsl) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving the runtime folder field runs the upkeep; moving from it onto OK or
+// Cancel leaves that to the button, so the update and its box come once.
+TEST_F(Prefs, LeavingTheRuntimeFolderField) {
+  MakeAssembler();
+  const std::string old_dir = (prog_ / "old").string(), new_dir = (prog_ / "new").string();
+  form_->SetAsmIncludeDir(old_dir);
+  form_->show();
+  form_->activateWindow();
+  QApplication::setActiveWindow(form_.get());
+  ASSERT_TRUE(form_->isActiveWindow());
+  Child<QTabWidget>("PageControl")->setCurrentIndex(2);
+  auto* inc = Child<QLineEdit>("DirEditInc");
+  auto* ok = Child<QPushButton>("BitBtnOK");
+  inc->setFocus(Qt::OtherFocusReason);
+  form_->SetAsmIncludeDir(new_dir);
+  ok->setFocus(Qt::MouseFocusReason);
+  EXPECT_TRUE(messages_.empty());
+  inc->setFocus(Qt::OtherFocusReason);
+  Child<QLineEdit>("EdAssembler")->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(messages_, std::vector<std::string>{"Success: Include path updated."});
+  ok->click();
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(Read(ini_), "[CONFIG]\r\nINCLUDE=/x;" + new_dir + "\r\n");
+}
+
+}  // namespace
