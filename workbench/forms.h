@@ -1,17 +1,12 @@
 #pragma once
 // The dialog forms the main routine creates once at start-up. The About
-// dialog is complete; the Preferences dialog holds the settings controls the
-// main window fills and reads back. The others are created empty here and
-// filled by their own modules.
+// dialog is here; the Preferences dialog has a module of its own. The others
+// are created empty here and filled by their own modules.
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
+#include "workbench/preferences/form_prefs.h"
+
 class QLabel;
-class QLineEdit;
-class QSpinBox;
-class QButtonGroup;
-class QTabWidget;
 
 class TFormAbout : public QDialog {
   Q_OBJECT
@@ -21,40 +16,6 @@ class TFormAbout : public QDialog {
 
  public slots:
   void ButtonOKClick();
-};
-
-class TFormPrefs : public QDialog {
-  Q_OBJECT
- public:
-  explicit TFormPrefs(QWidget* parent = nullptr);
-
-  // Index of the chosen item of a radio group, -1 when none.
-  int TargetIndex() const;
-  void SetTargetIndex(int i);
-  int FileConventionIndex() const;
-  void SetFileConventionIndex(int i);
-
-  QTabWidget* pages = nullptr;
-  QSpinBox* SpinEditFontSize = nullptr;
-  QLabel* LabelExample = nullptr;
-  QCheckBox* CbMemoryExp = nullptr;
-  QLineEdit* DirEditFIAD = nullptr;
-  QButtonGroup* RGIntTarget = nullptr;
-  QLineEdit* EdIntStr = nullptr;
-  QLineEdit* EdIntDel = nullptr;
-  QComboBox* CbDevice = nullptr;
-  QCheckBox* cbXBtoClipboard = nullptr;
-  QButtonGroup* rgWinFile = nullptr;
-  QLineEdit* EdAssembler = nullptr;
-  QLineEdit* DirEditInc = nullptr;
-  QCheckBox* cbAsmList = nullptr;
-  QSpinBox* SpinEditTimeout = nullptr;
-  QLineEdit* edGeminiURL = nullptr;
-  QLineEdit* edGeminiAPI = nullptr;
-
- public slots:
-  void BitBtnOKClick();
-  void BitBtn1Click();
 };
 
 // The font size of the editors; set by the Preferences dialog's OK button.

@@ -44,7 +44,7 @@
 #include "common/text.h"
 #include "language/charset_files.h"
 #include "workbench/forms.h"
-#include "workbench/integration_sections.h"
+#include "workbench/integration/integration_script.h"
 #include "workbench/project_rules.h"
 #include "workbench/texts.h"
 
@@ -635,23 +635,18 @@ void TForm1::showEvent(QShowEvent* e) {
 void TForm1::FormShow() {
   using namespace texts;
   IniFile& ini = *settings;
-  if (FormPrefs) {
-    FormPrefs->SetTargetIndex(ini.ReadInteger(kSecIntegration, "Target", 0));
-    FormPrefs->EdIntStr->setText(Q(ini.ReadString(kSecIntegration, "TargetID", "TIWndClass")));
-    FormPrefs->EdIntDel->setText(Q(ini.ReadString(kSecIntegration, "Delay", "20")));
+  if (TFormPrefs* p = FormPrefs) {
+    p->SetTargetKind(ini.ReadInteger(kSecIntegration, "Target", 0));
+    p->SetTargetId(ini.ReadString(kSecIntegration, "TargetID", "TIWndClass"));
+    p->SetDelayText(ini.ReadString(kSecIntegration, "Delay", "20"));
     int device = ini.ReadInteger(kSecIntegration, "Device", 3);
-    std::string deviceText = ini.ReadString(kSecIntegration, kKeyDeviceText);
-    if (device >= 0 && device < FormPrefs->CbDevice->count()) {
-      FormPrefs->CbDevice->setCurrentIndex(device);
-    } else {
-      FormPrefs->CbDevice->setCurrentIndex(-1);
-      FormPrefs->CbDevice->setEditText(Q(deviceText));
-    }
-    FormPrefs->cbXBtoClipboard->setChecked(ini.ReadBool(kSecIntegration, "XBCopy", false));
-    FormPrefs->CbMemoryExp->setChecked(ini.ReadBool(kSecEnvironment, "Mem32k", true));
-    FormPrefs->DirEditFIAD->setText(Q(ini.ReadString(kSecEnvironment, "FIAD")));
-    IntDevice = Cut(S(FormPrefs->CbDevice->currentText()), 8);
-    GroupBoxIntegration->setVisible(FormPrefs->TargetIndex() != 0);
+    p->SetDeviceIndex(device);
+    if (p->DeviceIndex() < 0) p->SetDeviceText(ini.ReadString(kSecIntegration, kKeyDeviceText));
+    p->SetXbToClipboard(ini.ReadBool(kSecIntegration, "XBCopy", false));
+    p->SetMem32k(ini.ReadBool(kSecEnvironment, "Mem32k", true));
+    p->SetFiadDir(ini.ReadString(kSecEnvironment, "FIAD"));
+    IntDevice = Cut(p->DeviceText(), 8);
+    GroupBoxIntegration->setVisible(p->TargetKind() != 0);
   }
   // The pattern editor selects its "Auxiliary" set with its own module.
   PageControl1->setCurrentWidget(TabSheet1);
@@ -662,45 +657,50 @@ void TForm1::MenuPrefClick() {
   using namespace texts;
   TFormPrefs* p = FormPrefs;
   if (!p) return;
-  p->EdAssembler->setText(Q(AsmPath));
-  p->DirEditInc->setText(Q(AsmIncludeDir));
-  p->cbAsmList->setChecked(AsmListing);
-  p->SpinEditTimeout->setValue(AsmTimeout);
-  p->DirEditFIAD->setText(Q(FiadDir));
-  p->edGeminiAPI->setText(Q(GeminiKey));
-  p->edGeminiURL->setText(Q(GeminiURL));
-  p->SetFileConventionIndex(FileNameConvention);
-  p->SpinEditFontSize->setValue(EditorFontSize);
-  p->exec();
+  p->SetProgramDir(ProgramFolder());
+  p->SetAsmPath(AsmPath);
+  p->SetAsmIncludeDir(AsmIncludeDir);
+  p->SetAsmListing(AsmListing);
+  p->SetAsmTimeout(AsmTimeout);
+  p->SetFiadDir(FiadDir);
+  p->SetGeminiKey(GeminiKey);
+  p->SetGeminiUrl(GeminiURL);
+  p->SetFileNameConvention(FileNameConvention);
+  p->SetEditorFontSize(EditorFontSize);
+  bool ok = p->exec() == QDialog::Accepted;
+  fs::current_path(ProgramFolder());
+  // Cancel puts the dialog's controls back and stores nothing.
+  if (!ok) return;
+  EditorFontSize = p->EditorFontSize();
   ApplyFontSize();
   IniFile& ini = *settings;
   ini.WriteInteger(kSecFont, "Size", EditorFontSize);
-  ini.WriteInteger(kSecIntegration, "Target", p->TargetIndex());
-  ini.WriteString(kSecIntegration, "TargetID", S(p->EdIntStr->text()));
-  ini.WriteString(kSecIntegration, "Delay", S(p->EdIntDel->text()));
-  int device = p->CbDevice->findText(p->CbDevice->currentText(), Qt::MatchExactly);
-  ini.WriteInteger(kSecIntegration, "Device", device);
-  ini.WriteString(kSecIntegration, kKeyDeviceText, S(p->CbDevice->currentText()));
-  ini.WriteBool(kSecIntegration, "XBCopy", p->cbXBtoClipboard->isChecked());
-  ini.WriteInteger(kSecIntegration, "FileConv", p->FileConventionIndex());
-  ini.WriteBool(kSecEnvironment, "Mem32k", p->CbMemoryExp->isChecked());
-  ini.WriteString(kSecEnvironment, "FIAD", S(p->DirEditFIAD->text()));
-  ini.WriteString(kSecAssembler, "Path", S(p->EdAssembler->text()));
-  ini.WriteString(kSecAssembler, "Include", S(p->DirEditInc->text()));
-  ini.WriteBool(kSecAssembler, "List", p->cbAsmList->isChecked());
-  ini.WriteInteger(kSecAssembler, "TimeOut", p->SpinEditTimeout->value());
-  ini.WriteString(kSecGemini, "URL", S(p->edGeminiURL->text()));
-  GeminiKey = S(p->edGeminiAPI->text());
+  ini.WriteInteger(kSecIntegration, "Target", p->TargetKind());
+  ini.WriteString(kSecIntegration, "TargetID", p->TargetId());
+  ini.WriteString(kSecIntegration, "Delay", p->DelayText());
+  ini.WriteInteger(kSecIntegration, "Device", p->DeviceIndex());
+  ini.WriteString(kSecIntegration, kKeyDeviceText, p->DeviceText());
+  ini.WriteBool(kSecIntegration, "XBCopy", p->XbToClipboard());
+  ini.WriteInteger(kSecIntegration, "FileConv", p->FileNameConvention());
+  ini.WriteBool(kSecEnvironment, "Mem32k", p->Mem32k());
+  ini.WriteString(kSecEnvironment, "FIAD", p->FiadDir());
+  ini.WriteString(kSecAssembler, "Path", p->AsmPath());
+  ini.WriteString(kSecAssembler, "Include", p->AsmIncludeDir());
+  ini.WriteBool(kSecAssembler, "List", p->AsmListing());
+  ini.WriteInteger(kSecAssembler, "TimeOut", p->AsmTimeout());
+  ini.WriteString(kSecGemini, "URL", p->GeminiUrl());
+  GeminiKey = p->GeminiKey();
   WriteGeminiKey();
-  IntDevice = Cut(S(p->CbDevice->currentText()), 8);
-  AsmPath = S(p->EdAssembler->text());
-  AsmIncludeDir = S(p->DirEditInc->text());
-  AsmListing = p->cbAsmList->isChecked();
-  FileNameConvention = p->FileConventionIndex();
-  AsmTimeout = p->SpinEditTimeout->value();
-  FiadDir = S(p->DirEditFIAD->text());
-  GeminiURL = S(p->edGeminiURL->text());
-  GroupBoxIntegration->setVisible(p->TargetIndex() != 0);
+  IntDevice = Cut(p->DeviceText(), 8);
+  AsmPath = p->AsmPath();
+  AsmIncludeDir = p->AsmIncludeDir();
+  AsmListing = p->AsmListing();
+  FileNameConvention = p->FileNameConvention();
+  AsmTimeout = p->AsmTimeout();
+  FiadDir = p->FiadDir();
+  GeminiURL = p->GeminiUrl();
+  GroupBoxIntegration->setVisible(p->TargetKind() != 0);
+  UpdateGauge();
 }
 
 // ------------------------------------------------------ shut-down ----

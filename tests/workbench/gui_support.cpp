@@ -52,7 +52,12 @@ void ModalDriver::Tick() {
   }
   Step s = std::move(steps_.front());
   steps_.pop_front();
-  s(w);
+  // Run outside this timer's slot: a step that opens another modal dialog
+  // must leave the timer free to answer that one too.
+  QPointer<QWidget> target = w;
+  QTimer::singleShot(0, this, [s = std::move(s), target] {
+    if (target) s(target);
+  });
 }
 
 void ModalDriver::Click(QMessageBox::StandardButton button) {

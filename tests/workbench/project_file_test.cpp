@@ -12,7 +12,7 @@
 #include "common/ini_file.h"
 #include "gui_support.h"
 #include "language/charset_files.h"
-#include "workbench/integration_sections.h"
+#include "workbench/integration/integration_script.h"
 #include "workbench/project_rules.h"
 #include "workbench/texts.h"
 

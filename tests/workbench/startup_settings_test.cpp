@@ -48,14 +48,14 @@ TEST(Startup, NoSettingsFileGivesEveryDefault) {
   }
   for (auto* a : f.MnRecent) EXPECT_TRUE(a->text().isEmpty());
   // Preferences controls filled at the first showing.
-  EXPECT_EQ(FormPrefs->TargetIndex(), 0);
+  EXPECT_EQ(FormPrefs->TargetKind(), 0);
   EXPECT_FALSE(!f.GroupBoxIntegration->isHidden());
-  EXPECT_EQ(FormPrefs->EdIntStr->text().toStdString(), "TIWndClass");
-  EXPECT_EQ(FormPrefs->EdIntDel->text().toStdString(), "20");
-  EXPECT_EQ(FormPrefs->CbDevice->currentIndex(), 3);
+  EXPECT_EQ(FormPrefs->TargetId(), "TIWndClass");
+  EXPECT_EQ(FormPrefs->DelayText(), "20");
+  EXPECT_EQ(FormPrefs->DeviceIndex(), 3);
   EXPECT_EQ(f.IntDevice, "DSK3");
-  EXPECT_FALSE(FormPrefs->cbXBtoClipboard->isChecked());
-  EXPECT_TRUE(FormPrefs->CbMemoryExp->isChecked());
+  EXPECT_FALSE(FormPrefs->XbToClipboard());
+  EXPECT_TRUE(FormPrefs->Mem32k());
   EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
   // Packages: only "*.xbpkg" of lib, bare names.
   ASSERT_EQ(f.clbLib->count(), 2);
@@ -106,14 +106,14 @@ TEST(Startup, SettingsFileWithEveryKey) {
   EXPECT_EQ(f.MnRecent[1]->text().toStdString(), "/b.sxb");
   EXPECT_EQ(f.MnRecent[2]->text().toStdString(), "");
   EXPECT_EQ(f.MnRecent[3]->text().toStdString(), "/d.sxb");
-  EXPECT_EQ(FormPrefs->TargetIndex(), 2);
+  EXPECT_EQ(FormPrefs->TargetKind(), 2);
   EXPECT_TRUE(!f.GroupBoxIntegration->isHidden());
-  EXPECT_EQ(FormPrefs->EdIntStr->text().toStdString(), "MyEmu");
-  EXPECT_EQ(FormPrefs->EdIntDel->text().toStdString(), "35");
+  EXPECT_EQ(FormPrefs->TargetId(), "MyEmu");
+  EXPECT_EQ(FormPrefs->DelayText(), "35");
   EXPECT_EQ(f.IntDevice, "TIPI");
-  EXPECT_TRUE(FormPrefs->cbXBtoClipboard->isChecked());
-  EXPECT_FALSE(FormPrefs->CbMemoryExp->isChecked());
-  EXPECT_EQ(FormPrefs->DirEditFIAD->text().toStdString(), "/fiad");
+  EXPECT_TRUE(FormPrefs->XbToClipboard());
+  EXPECT_FALSE(FormPrefs->Mem32k());
+  EXPECT_EQ(FormPrefs->FiadDir(), "/fiad");
 }
 
 TEST(Startup, DamagedSettingsFileFallsBackToDefaults) {
@@ -127,8 +127,8 @@ TEST(Startup, DamagedSettingsFileFallsBackToDefaults) {
   EXPECT_EQ(f.x(), 1);
   EXPECT_EQ(f.width(), 800);
   EXPECT_EQ(f.AsmTimeout, 30);
-  EXPECT_EQ(FormPrefs->CbDevice->currentText().toStdString(), "");
-  EXPECT_EQ(FormPrefs->TargetIndex(), -1);
+  EXPECT_EQ(FormPrefs->DeviceText(), "");
+  EXPECT_EQ(FormPrefs->TargetKind(), -1);
 }
 
 TEST(Startup, NegativeFontSizeMeansDefault) {
@@ -264,50 +264,86 @@ TEST(Shutdown, EmptyEditorSavesNothing) {
 
 namespace {
 // Runs the Preferences command; edit changes the dialog's controls and closes it.
-void RunPreferences(TForm1& f, const std::function<void(TFormPrefs*)>& edit) {
+// Cancel reports the missing assembler settings file (no assembler path is
+// set); that box is answered too.
+void RunPreferences(TForm1& f, const std::function<void(TFormPrefs*)>& edit, bool cancel = false) {
   ModalDriver d;
   d.Add([&](QWidget* w) {
     auto* p = qobject_cast<TFormPrefs*>(w);
     ASSERT_NE(p, nullptr);
     edit(p);
   });
+  if (cancel) d.Click(QMessageBox::Ok);
   f.MenuPrefClick();
   EXPECT_EQ(d.pending(), 0u);
+  EXPECT_EQ(d.unexpected, 0);
 }
 }  // namespace
 
-TEST(Preferences, CancelStillStoresAllButFontSize) {
+TEST(Preferences, CancelStoresNothing) {
   WorkbenchFixture fx;
   TForm1& f = fx.Start();
   RunPreferences(f, [](TFormPrefs* p) {
-    p->SpinEditFontSize->setValue(20);
-    p->SpinEditTimeout->setValue(100);
-    p->CbDevice->setEditText("MYDEV123456");
-    p->SetTargetIndex(3);
+    p->SetEditorFontSize(20);
+    p->SetAsmTimeout(100);
     p->BitBtn1Click();
-  });
+  }, true);
   EXPECT_EQ(EditorFontSize, 14);
+  EXPECT_EQ(f.AsmTimeout, 30);
+  EXPECT_FALSE(IniFile(fx.ini()).ValueExists("Assembler", "TimeOut"));
+}
+
+TEST(Preferences, OkStoresEverySettingAndATypedDevice) {
+  WorkbenchFixture fx;
+  TForm1& f = fx.Start();
+  RunPreferences(f, [](TFormPrefs* p) {
+    p->SetAsmTimeout(100);
+    p->SetDeviceText("MYDEV123456");
+    p->SetTargetKind(3);
+    p->SetTargetId("Classic99 Window");
+    p->SetDelayText("35");
+    p->SetXbToClipboard(true);
+    p->SetFileNameConvention(0);
+    p->SetMem32k(false);
+    p->SetFiadDir("/fiad");
+    p->SetAsmListing(true);
+    p->SetGeminiUrl("https://u.test/v1/models/");
+    p->SetGeminiKey("k-1");
+    p->BitBtnOKClick();
+  });
   EXPECT_EQ(f.AsmTimeout, 100);
   EXPECT_EQ(f.IntDevice, "MYDEV123");  // cut to 8
+  EXPECT_EQ(f.FileNameConvention, 0);
+  EXPECT_EQ(f.FiadDir, "/fiad");
+  EXPECT_TRUE(f.AsmListing);
+  EXPECT_EQ(f.GeminiURL, "https://u.test/v1/models/");
+  EXPECT_EQ(f.GeminiKey, "k-1");
   EXPECT_TRUE(!f.GroupBoxIntegration->isHidden());
   IniFile ini(fx.ini());
-  EXPECT_EQ(ini.ReadInteger("Font", "Size", 0), 14);
   EXPECT_EQ(ini.ReadInteger("Assembler", "TimeOut", 0), 100);
   EXPECT_EQ(ini.ReadInteger("Integration", "Device", 0), -1);
   EXPECT_EQ(ini.ReadInteger("Integration", "Target", 0), 3);
+  EXPECT_EQ(ini.ReadString("Integration", "TargetID"), "Classic99 Window");
+  EXPECT_EQ(ini.ReadString("Integration", "Delay"), "35");
+  EXPECT_TRUE(ini.ReadBool("Integration", "XBCopy", false));
+  EXPECT_EQ(ini.ReadInteger("Integration", "FileConv", 1), 0);
+  EXPECT_FALSE(ini.ReadBool("Environment", "Mem32k", true));
+  EXPECT_EQ(ini.ReadString("Environment", "FIAD"), "/fiad");
+  EXPECT_EQ(ReadAll(fx.ini()).find("k-1"), std::string::npos);
+  EXPECT_EQ(fx.secrets.entries["Gemini/API-Key"], "k-1");
   // A typed device survives the next start.
   DestroyDialogForms();
   fx.form.reset();
   TForm1& g = fx.Start();
   EXPECT_EQ(g.IntDevice, "MYDEV123");
-  EXPECT_EQ(FormPrefs->CbDevice->currentText().toStdString(), "MYDEV123456");
+  EXPECT_EQ(FormPrefs->DeviceText(), "MYDEV123456");
 }
 
 TEST(Preferences, OkTakesFontSize) {
   WorkbenchFixture fx;
   TForm1& f = fx.Start();
   RunPreferences(f, [](TFormPrefs* p) {
-    p->SpinEditFontSize->setValue(9);
+    p->SetEditorFontSize(9);
     p->BitBtnOKClick();
   });
   EXPECT_EQ(EditorFontSize, 9);
