@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFormLayout>
@@ -59,6 +60,16 @@ namespace {
 QString Q(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 std::string S(const QString& s) { return s.toLatin1().toStdString(); }
 
+// A file name that Qt decoded (dialogs, dropped files, the command line)
+// back to the bytes the file system uses.
+std::string FromQtFileName(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+// Back to the program's folder after a file dialog may have moved away.
+void EnterFolder(const fs::path& folder) {
+  std::error_code ec;
+  fs::current_path(folder, ec);
+}
+
 std::string Cut(const std::string& s, size_t max) { return s.size() > max ? s.substr(0, max) : s; }
 
 // The name of the secret store entry that holds the AI key.
@@ -90,11 +101,11 @@ QWidget* FileEdit(QLineEdit* edit, QWidget* parent, bool folder = false) {
   b->setFixedWidth(30);
   l->addWidget(b);
   QObject::connect(b, &QPushButton::clicked, edit, [edit, folder] {
-    QString start = edit->text();
+    QString start = QFile::decodeName(QByteArray::fromStdString(S(edit->text())));
     QString name = folder ? QFileDialog::getExistingDirectory(edit, QString(), start)
                           : QFileDialog::getSaveFileName(edit, QString(), start, QString(), nullptr,
                                                          QFileDialog::DontConfirmOverwrite);
-    if (!name.isEmpty()) edit->setText(name);
+    if (!name.isEmpty()) edit->setText(Q(FromQtFileName(name)));
   });
   return w;
 }
@@ -542,7 +553,7 @@ void TForm1::FormCreate() {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
-  fs::current_path(ProgramFolder(), ec);
+  EnterFolder(ProgramFolder());
   // 13.
   SxbFileName.clear();
   Log->clear();
@@ -569,7 +580,7 @@ void TForm1::FormCreate() {
   Memstat1->show();
   Memstat2->show();
   // 16. The SXB file named on the command line.
-  std::string arg = options_.arguments.isEmpty() ? std::string() : S(options_.arguments.front());
+  std::string arg = options_.arguments.isEmpty() ? std::string() : FromQtFileName(options_.arguments.front());
   if (!arg.empty() && fs::path(arg).is_relative() && !startEc) arg = (startDir / arg).lexically_normal().string();
   std::error_code ec2;
   if (!arg.empty() && fs::is_regular_file(arg, ec2)) {
@@ -668,7 +679,7 @@ void TForm1::MenuPrefClick() {
   p->SetFileNameConvention(FileNameConvention);
   p->SetEditorFontSize(EditorFontSize);
   bool ok = p->exec() == QDialog::Accepted;
-  fs::current_path(ProgramFolder());
+  EnterFolder(ProgramFolder());
   // Cancel puts the dialog's controls back and stores nothing.
   if (!ok) return;
   EditorFontSize = p->EditorFontSize();
@@ -1093,7 +1104,7 @@ std::string TForm1::AskSaveFileName() {
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
-  return S(dlg.selectedFiles().front());
+  return FromQtFileName(dlg.selectedFiles().front());
 }
 
 std::string TForm1::AskOpenFileName() {
@@ -1102,7 +1113,7 @@ std::string TForm1::AskOpenFileName() {
   dlg.setFileMode(QFileDialog::ExistingFile);
   dlg.setDefaultSuffix("sxb");
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
-  return S(dlg.selectedFiles().front());
+  return FromQtFileName(dlg.selectedFiles().front());
 }
 
 bool TForm1::SaveProject() {
@@ -1110,7 +1121,7 @@ bool TForm1::SaveProject() {
   if (SxbFileName.empty()) {
     if (TrimCtl(EditorText()).empty()) return true;  // nothing to save
     std::string chosen = AskSaveFileName();
-    fs::current_path(ProgramFolder());
+    EnterFolder(ProgramFolder());
     if (chosen.empty()) {
       QMessageBox::warning(this, kWarning, kSaveCancelled);
       return false;
@@ -1141,7 +1152,7 @@ void TForm1::AddRecentFile(const std::string& fileName) {
 
 void TForm1::MenuOpenClick() {
   std::string name = AskOpenFileName();
-  fs::current_path(ProgramFolder());
+  EnterFolder(ProgramFolder());
   if (name.empty()) return;
   if (UpperAscii(fs::path(name).extension().string()) == ".XBP") {
     IniFile prj(name);
@@ -1196,6 +1207,6 @@ void TForm1::dropEvent(QDropEvent* e) {
   const auto urls = e->mimeData()->urls();
   if (urls.isEmpty() || !urls.front().isLocalFile()) return;
   e->acceptProposedAction();
-  std::string name = S(urls.front().toLocalFile());
+  std::string name = FromQtFileName(urls.front().toLocalFile());
   RunCommand([this, name] { FormDropFiles(name); });
 }

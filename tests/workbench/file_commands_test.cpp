@@ -269,3 +269,15 @@ TEST_F(Flow, LatinOneBytesSurviveLoadAndSave) {
   ASSERT_TRUE(f.SaveProject());
   EXPECT_EQ(ReadAll(a), text);
 }
+
+TEST_F(Flow, NonAsciiFileNameFromDialogKeepsItsBytes) {
+  TForm1& f = fx.Start();
+  Type(f, "X=1\n");
+  std::string name = (work() / "pr\xC3\xBC" "fung.sxb").string();  // UTF-8 file name
+  ModalDriver d;
+  d.ChooseFile(name);
+  ASSERT_TRUE(f.SaveProject());
+  EXPECT_EQ(f.SxbFileName, name);
+  EXPECT_EQ(ReadAll(name), "X=1\n");
+  EXPECT_TRUE(fs::exists(work() / "pr\xC3\xBC" "fung.xbp"));
+}
