@@ -1129,9 +1129,15 @@ bool TForm1::SaveProject() {
     TakeNewName(SaveNameWithExtension(chosen));
     CheckProgramName();
   }
+  // No file of the program may overwrite its SXB source.
+  const std::string xbTxt = S(EdFileXBtxt->text());
+  const std::string cset = S(EdFileCSet->text());
+  for (const std::string& other : {xbTxt, cset, ChangeExtension(SxbFileName, ".xbp")}) {
+    if (!other.empty() && SameFile(other, SxbFileName)) throw FileError(kNotTheSource + other);
+  }
   WriteFileAtomic(SxbFileName, EditorText());
-  if (!S(EdFileXBtxt->text()).empty()) WriteFileAtomic(S(EdFileXBtxt->text()), XbText());
-  if (!S(EdFileCSet->text()).empty()) SaveCharSetFile(CharSets, S(EdFileCSet->text()));
+  if (!xbTxt.empty()) WriteFileAtomic(xbTxt, XbText());
+  if (!cset.empty()) SaveCharSetFile(CharSets, cset);
   if (!project) project = std::make_unique<IniFile>(ChangeExtension(SxbFileName, ".xbp"));
   WriteProjectKeys();
   SynEdit1->setModified(false);
@@ -1147,7 +1153,9 @@ void TForm1::AddRecentFile(const std::string& fileName) {
   }
   while (RecentFiles.size() > 4) RecentFiles.removeAt(4);
   while (RecentFiles.size() < 4) RecentFiles.append(QString());
-  for (int i = 0; i < 4; ++i) MnRecent[static_cast<size_t>(i)]->setText(RecentFiles[i]);
+  // "&" would mark a shortcut letter in a menu caption.
+  for (int i = 0; i < 4; ++i)
+    MnRecent[static_cast<size_t>(i)]->setText(QString(RecentFiles[i]).replace("&", "&&"));
 }
 
 void TForm1::MenuOpenClick() {

@@ -50,6 +50,7 @@ inline constexpr char kKeyStoreMissing[] =
     "Warning: No secret store available. The Gemini API key is kept for this run only and not saved.";
 inline constexpr char kKeyStoreReadFailed[] =
     "Warning: The Gemini API key could not be read from the secret store.";
+inline constexpr char kNotTheSource[] = "Nothing saved: this file name is the SXB file itself: ";
 inline constexpr char kLibFolderMissing[] = "Warning: Library folder ";
 inline constexpr char kProgramIsSource[] =
     "Error: The PROGRAM file name is the SXB file itself; a build will not write it. Choose another name: ";

@@ -281,3 +281,19 @@ TEST_F(Flow, NonAsciiFileNameFromDialogKeepsItsBytes) {
   EXPECT_EQ(ReadAll(name), "X=1\n");
   EXPECT_TRUE(fs::exists(work() / "pr\xC3\xBC" "fung.xbp"));
 }
+
+TEST_F(Flow, NoProgramFileMayOverwriteTheSource) {
+  fs::path a = Make("a.sxb", "A=1\n");
+  TForm1& f = fx.Start();
+  ASSERT_TRUE(f.LoadProject(a.string()));
+  f.SynEdit1->append("B=2\n");
+  f.xb->setPlainText("100 A=1");
+  f.EdFileXBtxt->setText(QString::fromStdString(a.string()));
+  ModalDriver d;
+  d.Click(QMessageBox::Ok);
+  f.MenuSave->trigger();
+  EXPECT_EQ(d.pending(), 0u);
+  EXPECT_EQ(d.texts.at(0), texts::kNotTheSource + a.string());
+  EXPECT_EQ(ReadAll(a), "A=1\n");
+  EXPECT_TRUE(f.SynEdit1->isModified());
+}
