@@ -5,7 +5,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -296,4 +299,24 @@ TEST_F(Flow, NoProgramFileMayOverwriteTheSource) {
   EXPECT_EQ(d.texts.at(0), texts::kNotTheSource + a.string());
   EXPECT_EQ(ReadAll(a), "A=1\n");
   EXPECT_TRUE(f.SynEdit1->isModified());
+}
+
+TEST_F(Flow, DroppedFilesOnlyTheFirstCounts) {
+  fs::path a = Make("a.sxb", "A=1\n");
+  fs::path b = Make("b.sxb", "B=1\n");
+  TForm1& f = fx.Start();
+  auto* mime = new QMimeData;
+  mime->setUrls({QUrl::fromLocalFile(QString::fromStdString(a.string())),
+                 QUrl::fromLocalFile(QString::fromStdString(b.string()))});
+  ModalDriver d;
+  d.Click(QMessageBox::Yes);
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&f, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&f, &drop);
+  EXPECT_EQ(d.pending(), 0u);
+  EXPECT_EQ(d.texts.at(0), "Load file " + a.string() + " ?");
+  EXPECT_EQ(f.EditorText(), "A=1\n");
+  delete mime;
 }

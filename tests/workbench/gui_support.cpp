@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -40,7 +38,6 @@ ModalDriver::ModalDriver() {
 
 void ModalDriver::Tick() {
   QWidget* w = QApplication::activeModalWidget();
-  if (getenv("MODAL_DEBUG")) fprintf(stderr, "tick %s\n", w ? w->metaObject()->className() : "-");
   if (!w || w == last_) return;
   last_ = w;
   if (auto* box = qobject_cast<QMessageBox*>(w)) texts.push_back(box->text().toStdString());
