@@ -16,7 +16,6 @@
 #include "gui_support.h"
 #include "workbench/texts.h"
 
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -245,22 +244,23 @@ TEST_F(Flow, CloseNamedUnchangedProgramSavesItsProject) {
 }
 
 TEST_F(Flow, WriteFailureShowsMessageAndKeepsText) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  fs::path ro = work() / "ro";
-  fs::create_directories(ro);
-  fs::path a = ro / "a.sxb";
-  WriteAll(a, "A=1\n");
+  // The XB text file's name is a folder: its write fails whole.
+  fs::path a = Make("a.sxb", "A=1\n");
+  fs::create_directories(work() / "adir");
   TForm1& f = fx.Start();
   ASSERT_TRUE(f.LoadProject(a.string()));
+  f.EdFileXBtxt->setText(QString::fromStdString((work() / "adir").string()));
   f.SynEdit1->append("B\n");
-  fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
   ModalDriver d;
   d.Click(QMessageBox::Ok);
   f.MenuSave->trigger();
   EXPECT_EQ(d.pending(), 0u);
-  EXPECT_EQ(ReadAll(a), "A=1\n");
+  EXPECT_TRUE(fs::is_directory(work() / "adir"));
   EXPECT_TRUE(f.SynEdit1->isModified());
-  fs::permissions(ro, fs::perms::owner_all);
+  EXPECT_FALSE(fs::exists(work() / "a.xbp"));  // the rest of the command did not run
+  // Closing still asks, so the text is not lost.
+  d.Click(QMessageBox::Cancel);
+  EXPECT_FALSE(fx.Close());
 }
 
 TEST_F(Flow, LatinOneBytesSurviveLoadAndSave) {
