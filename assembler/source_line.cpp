@@ -265,6 +265,11 @@ int AsmContext::EvaluateExpression(const char* text, ExprResult& r) {
     uint8_t rel = 0, ext = 0;
     uint16_t seg = kNoSegment;
     bool is_term = true;
+    if (last_was_term && (IsDigit(c) || IsLetter(c) || c == '>' || c == '\'' || c == '$')) {
+      // A term directly after a term ("JMP $2", "12AB") is a syntax error.
+      e = kErrSyntax;
+      break;
+    }
     if (IsDigit(c)) {
       while (IsDigit(*p)) {
         if (t <= 65535) t = t * 10 + static_cast<uint32_t>(*p - '0');
@@ -335,11 +340,6 @@ int AsmContext::EvaluateExpression(const char* text, ExprResult& r) {
       break;
     }
     if (!is_term || e) continue;
-    if (last_was_term) {
-      // A term directly after a term ("JMP $2", "12AB") is a syntax error.
-      e = kErrSyntax;
-      break;
-    }
     last_was_term = true;
     if (t > 65535) {
       // Constants are 16 bits: a larger one is out of range, not wrapped.
