@@ -1,6 +1,7 @@
 // The run: command line, settings file, files, both passes and the exit code.
 #include <cctype>
 #include <cstring>
+#include <new>
 
 #include "assembler/asm_context.h"
 #include "assembler/asm_format.h"
@@ -276,6 +277,16 @@ int AsmContext::AssembleMain(const std::vector<std::string>& args) {
     out_.flush();
     err_.flush();
     return e.code;
+  } catch (const std::bad_alloc&) {
+    // Memory ran out anywhere in the run (a huge source, a huge table).
+    try {
+      ReportError(kErrNoMemory);
+      FatalExit(5);
+    } catch (const AsmExit& e) {
+      return e.code;
+    } catch (const std::bad_alloc&) {
+      return 5;
+    }
   }
   out_.flush();
   return error_count_ != 0 ? 1 : 0;

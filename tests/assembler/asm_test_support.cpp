@@ -1,5 +1,6 @@
 #include "asm_test_support.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,7 +53,7 @@ AsmRun Assemble(const std::string& source, std::vector<std::string> options, con
   return r;
 }
 
-ProcessRun RunZelkProcess(const fs::path& dir, const std::vector<std::string>& args) {
+ProcessRun RunZelkProcess(const fs::path& dir, const std::vector<std::string>& args, size_t address_space_limit) {
   fs::path exe = dir / "zelk";
   if (!fs::exists(exe)) fs::copy_file(ZELK_EXE, exe);
   fs::path out_file = dir / ".stdout", err_file = dir / ".stderr";
@@ -60,6 +61,11 @@ ProcessRun RunZelkProcess(const fs::path& dir, const std::vector<std::string>& a
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
+    if (address_space_limit) {
+      struct rlimit lim;
+      lim.rlim_cur = lim.rlim_max = address_space_limit;
+      if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(127);
+    }
     if (!freopen(out_file.c_str(), "wb", stdout) || !freopen(err_file.c_str(), "wb", stderr)) _exit(127);
     std::vector<char*> argv;
     std::string exe_s = exe.string();

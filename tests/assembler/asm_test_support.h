@@ -35,7 +35,9 @@ struct ProcessRun {
   std::string out;
   std::string err;
 };
-ProcessRun RunZelkProcess(const std::filesystem::path& dir, const std::vector<std::string>& args);
+// address_space_limit: when not 0, the child's address space is limited to it.
+ProcessRun RunZelkProcess(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                          size_t address_space_limit = 0);
 
 std::string ReadText(const std::filesystem::path& p);
 void WriteText(const std::filesystem::path& p, const std::string& text);
