@@ -228,11 +228,33 @@ class AsmContext {
   void ResetObjectState();
   void EnterRegisterSymbols();
   bool ReadLine(std::string& line);
+  // Reads the next line of the pass into line_ and work_ with a fresh error
+  // queue; at the end of the source finishes the pass and returns false.
+  bool NextLine();
+  void StartPass(int pass);
   void ProcessLinePass1();
   void ProcessLinePass2();
   void ResolveMnemonic(bool pass2);
   const MnemonicEntry* LookupMnemonic(const char* name) const;
   bool CheckRegister(ExprResult& r, int err = 12);
+  // One parsed general operand of an instruction.
+  struct Operand {
+    int mode = 0;
+    ExprResult reg;
+    ExprResult addr;
+    SymbolRecord* external = nullptr;
+    int rc = 0;
+  };
+  Operand ParseGeneral(char* text);
+  // An operand that must be mode 0; range_error (when not 0) is queued for a
+  // value above 15 or a relocatable one.
+  Operand ParseModeZero(char* text, int range_error);
+  // Aligns, takes the operand field and cuts it at its first comma; returns
+  // the second operand or nullptr (error 5 queued).
+  char* TakeOperandPair();
+  // Aligns and takes a one-operand field (a comma is error 5); nullptr when none.
+  char* TakeSingleOperand();
+  void EmitWord(uint16_t word);
   void EmitExtraWord(ExprResult a, SymbolRecord* x);
   void ChainReference(ExprResult& a, SymbolRecord* x);
   void AlignForWord();
@@ -240,11 +262,22 @@ class AsmContext {
   void SwitchToRow(size_t row, uint16_t segment_type);
   void SegmentEnd(uint16_t which);
   void OriginDirective(size_t row);
+  // BSS (label at the start) and BES (label at the end).
+  void ReserveBlock(bool label_at_end);
+  // Takes a quoted operand and reads at most max_chars characters of it;
+  // returns the read error (0, 5 or 7).
+  int ReadQuotedOperand(char quote, size_t max_chars, std::string& text);
   void EndOfSourcePass();
   bool ResolveCopyFile(const std::string& name, InputFile& file);
   bool OpenInput(const std::string& name, InputFile& file);
   void SetConditionState(int kind, const char* operand, int line_key);
   std::vector<std::string> SplitItems(char* operand);
+  // DEF and REF: lists the line (pass 2) and returns the valid names, cut to 6.
+  std::vector<std::string> TakeLinkageNames();
+  // BYTE and DATA: the items of the operand; false (listed, error 5) when none.
+  bool TakeItemList(std::vector<std::string>& items);
+  // Takes and upper-cases the mnemonic field from p; false when there is none.
+  bool TakeMnemonicField(char* p);
   uint16_t CommonNumberOf(uint16_t segment_type) const;
   char RelocationMark(const ExprResult& r) const;
   void ObjField(const std::string& field, int col_limit, int item_limit);

@@ -170,37 +170,24 @@ void AsmContext::DirPend() { SegmentEnd(kPsegType); }
 void AsmContext::DirDend() { SegmentEnd(3); }
 void AsmContext::DirCend() { SegmentEnd(4); }
 
-void AsmContext::DirBss() {
+void AsmContext::ReserveBlock(bool label_at_end) {
   operand_field_ = nullptr;
   scan_position_ = TakeOperandFrom(scan_position_);
   ExprResult r;
   uint16_t size = 0;
+  bool ok = false;
   if (!operand_field_) {
     QueueError(kErrSyntax);
   } else if (EvaluateExpression(operand_field_, r) == 0) {
     size = r.value;
+    ok = true;
   } else {
     r.overflow = 0;
   }
-  if (pass_ == 2) {
-    ListCodeLine(static_cast<int32_t>(location_counter_ & 0xFFFF), -1);
-    if (r.overflow) QueueError(kErrOverflow);
-    FlushByte();
-    WriteLoadAddress(location_counter_, current_relocatable_);
-    LabelCheck();
-  }
-  location_counter_ += size;
-}
-
-void AsmContext::DirBes() {
-  operand_field_ = nullptr;
-  scan_position_ = TakeOperandFrom(scan_position_);
-  ExprResult r;
-  if (!operand_field_) {
-    QueueError(kErrSyntax);
-  } else if (EvaluateExpression(operand_field_, r) == 0) {
+  if (label_at_end && ok) {
+    // BES: the label names the address after the block
     if (pass_ == 2) WriteLoadAddress(location_counter_, current_relocatable_);
-    location_counter_ += r.value;
+    location_counter_ += size;
     if (current_label_) {
       current_label_->value = static_cast<uint16_t>(location_counter_);
       current_label_->flags |= kDefined;
@@ -208,8 +195,6 @@ void AsmContext::DirBes() {
       else current_label_->flags &= static_cast<uint8_t>(~kRelocatable);
       current_label_->flags2 |= kDirectiveLabel;
     }
-  } else {
-    r.overflow = 0;
   }
   if (pass_ == 2) {
     ListCodeLine(static_cast<int32_t>(location_counter_ & 0xFFFF), -1);
@@ -218,7 +203,11 @@ void AsmContext::DirBes() {
     WriteLoadAddress(location_counter_, current_relocatable_);
     LabelCheck();
   }
+  if (!label_at_end) location_counter_ += size;
 }
+
+void AsmContext::DirBss() { ReserveBlock(false); }
+void AsmContext::DirBes() { ReserveBlock(true); }
 
 void AsmContext::DirEven() {
   if (pass_ == 2) {
@@ -245,17 +234,24 @@ void AsmContext::DirPage() {
   if (pass_ == 2) page_lines_ = 999;
 }
 
-void AsmContext::DirTitl() {
+int AsmContext::ReadQuotedOperand(char quote, size_t max_chars, std::string& text) {
   operand_field_ = nullptr;
-  TakeQuotedOperand('\'');
-  char buf[52];
+  TakeQuotedOperand(quote);
+  std::vector<char> buf(max_chars + 2, 0);
   int err = 0;
-  ReadQuotedString('\'', buf, 51, err);
+  ReadQuotedString(quote, buf.data(), max_chars + 1, err);
+  text = buf.data();
+  return err;
+}
+
+void AsmContext::DirTitl() {
+  std::string text;
+  int err = ReadQuotedOperand('\'', 50, text);
   if (err == 0) {
-    page_title_ = buf;
+    page_title_ = text;
   } else if (err == kErrRange) {
     QueueError(kErrSyntax);
-    page_title_ = std::string(buf).substr(0, 50);
+    page_title_ = text;
   } else {
     LabelCheck();
     if (pass_ == 2) ListCodeLine(-1, -1);
@@ -264,23 +260,14 @@ void AsmContext::DirTitl() {
 }
 
 void AsmContext::DirIdt() {
-  operand_field_ = nullptr;
-  TakeQuotedOperand('\'');
+  std::string text;
+  int err = ReadQuotedOperand('\'', 8, text);
   if (pass_ == 2) {
     ListCodeLine(-1, -1);
     LabelCheck();
   }
-  char buf[10];
-  int err = 0;
-  ReadQuotedString('\'', buf, 9, err);
-  if (err == 0) {
-    idt_name_ = buf;
-  } else if (err == kErrRange) {
-    QueueError(kErrRange);
-    idt_name_ = std::string(buf).substr(0, 8);
-  } else {
-    QueueError(err);
-  }
+  if (err == 0 || err == kErrRange) idt_name_ = text;
+  QueueError(err);
 }
 
 void AsmContext::DirEqu() {
@@ -338,15 +325,21 @@ std::vector<std::string> AsmContext::SplitItems(char* operand) {
   return items;
 }
 
-void AsmContext::DirByte() {
+bool AsmContext::TakeItemList(std::vector<std::string>& items) {
   operand_field_ = nullptr;
   scan_position_ = TakeOperandFrom(scan_position_);
   if (!operand_field_) {
     if (pass_ == 2) ListByteLine(-1, -1);
     QueueError(kErrSyntax);
-    return;
+    return false;
   }
-  std::vector<std::string> items = SplitItems(operand_field_);
+  items = SplitItems(operand_field_);
+  return true;
+}
+
+void AsmContext::DirByte() {
+  std::vector<std::string> items;
+  if (!TakeItemList(items)) return;
   bool first = true;
   for (const std::string& item : items) {
     ExprResult r;
@@ -373,14 +366,8 @@ void AsmContext::DirByte() {
 
 void AsmContext::DirData() {
   AlignForWord();
-  operand_field_ = nullptr;
-  scan_position_ = TakeOperandFrom(scan_position_);
-  if (!operand_field_) {
-    if (pass_ == 2) ListByteLine(-1, -1);
-    QueueError(kErrSyntax);
-    return;
-  }
-  std::vector<std::string> items = SplitItems(operand_field_);
+  std::vector<std::string> items;
+  if (!TakeItemList(items)) return;
   bool first = true;
   for (const std::string& item : items) {
     ExprResult r;
@@ -437,27 +424,36 @@ void AsmContext::DirText() {
   }
 }
 
-void AsmContext::DirDef() {
+std::vector<std::string> AsmContext::TakeLinkageNames() {
+  std::vector<std::string> names;
   operand_field_ = nullptr;
   scan_position_ = TakeOperandFrom(scan_position_);
   if (pass_ == 2) ListCodeLine(-1, -1);
   if (!operand_field_) {
     QueueError(kErrSyntax);
-    return;
+    return names;
   }
-  for (std::string item : SplitItems(operand_field_)) {
+  for (const std::string& item : SplitItems(operand_field_)) {
     char name[kMaxLineLength + 2];
     std::strncpy(name, item.c_str(), sizeof name - 1);
     name[sizeof name - 1] = 0;
     QueueError(CheckSymbolName(name));
-    if (name[0] == 0 || !(std::isalpha(static_cast<unsigned char>(name[0])))) continue;
+    // a name that does not begin with a letter is not entered
+    if (!std::isalpha(static_cast<unsigned char>(name[0]))) continue;
     name[6] = 0;
-    SymbolRecord* s = FindSymbol(name, false);
+    names.push_back(name);
+  }
+  return names;
+}
+
+void AsmContext::DirDef() {
+  for (const std::string& name : TakeLinkageNames()) {
+    SymbolRecord* s = FindSymbol(name.c_str(), false);
     if (pass_ == 1) {
       if (s && (s->flags & kIsRef)) {
         QueueError(kErrMultiple);
       } else {
-        if (!s) s = FindSymbol(name, true);
+        if (!s) s = FindSymbol(name.c_str(), true);
         s->flags |= kIsDef;
         s->ordinal = ++def_ref_counter_;
       }
@@ -469,29 +465,16 @@ void AsmContext::DirDef() {
 }
 
 void AsmContext::DirRef() {
-  operand_field_ = nullptr;
-  scan_position_ = TakeOperandFrom(scan_position_);
-  if (pass_ == 2) ListCodeLine(-1, -1);
-  if (!operand_field_) {
-    QueueError(kErrSyntax);
-    return;
-  }
-  for (std::string item : SplitItems(operand_field_)) {
-    char name[kMaxLineLength + 2];
-    std::strncpy(name, item.c_str(), sizeof name - 1);
-    name[sizeof name - 1] = 0;
-    QueueError(CheckSymbolName(name));
-    if (name[0] == 0 || !(std::isalpha(static_cast<unsigned char>(name[0])))) continue;
-    name[6] = 0;
+  for (const std::string& name : TakeLinkageNames()) {
     if (pass_ != 1) continue;
-    SymbolRecord* s = FindSymbol(name, false);
+    SymbolRecord* s = FindSymbol(name.c_str(), false);
     if (s) {
       if (!(s->flags & kIsRef)) {
         QueueError(kErrInvalidRef);
         s->flags &= static_cast<uint8_t>(~(kDefined | kIsDef | kIsRef | kIsDxop));
       }
     } else {
-      s = FindSymbol(name, true);
+      s = FindSymbol(name.c_str(), true);
       s->flags |= kIsRef;
       s->value = 0;
       s->ordinal = ++def_ref_counter_;

@@ -123,25 +123,6 @@ const MnemonicEntry* AsmContext::LookupMnemonic(const char* name) const {
   return nullptr;
 }
 
-namespace {
-// One parsed general operand.
-struct Operand {
-  int mode = 0;
-  ExprResult reg;
-  ExprResult addr;
-  SymbolRecord* external = nullptr;
-  int rc = 0;
-};
-
-// Splits text at its first comma; returns the part after it or nullptr.
-char* SplitComma(char* text) {
-  char* c = std::strchr(text, ',');
-  if (!c) return nullptr;
-  *c = 0;
-  return c + 1;
-}
-}  // namespace
-
 void AsmContext::AlignForWord() {
   if (location_counter_ & 1) {
     ++location_counter_;
@@ -188,41 +169,71 @@ void AsmContext::EmitExtraWord(ExprResult a, SymbolRecord* x) {
   location_counter_ += 2;
 }
 
-namespace {
-void ParseInto(AsmContext& ctx, char* text, Operand& op, SymbolRecord* const& last_ext) {
-  op.rc = ctx.ParseOperand(text, op.mode, op.reg, op.addr);
-  op.external = last_ext;
+void AsmContext::EmitWord(uint16_t word) {
+  if (pass_ == 2) {
+    ListCodeLine(static_cast<int32_t>(location_counter_ & 0xFFFF), word);
+    WriteDataWord(location_counter_, current_relocatable_, word, 0, 2);
+  }
+  location_counter_ += 2;
 }
-}  // namespace
 
-// Emits the instruction word (pass 2) and advances the location counter.
-#define ZELK_EMIT_WORD(word)                                                          \
-  do {                                                                                \
-    if (pass_ == 2) {                                                                 \
-      ListCodeLine(static_cast<int32_t>(location_counter_ & 0xFFFF), (word));          \
-      WriteDataWord(location_counter_, current_relocatable_, static_cast<uint16_t>(word), 0, 2); \
-    }                                                                                 \
-    location_counter_ += 2;                                                           \
-  } while (0)
+AsmContext::Operand AsmContext::ParseGeneral(char* text) {
+  Operand op;
+  op.rc = ParseOperand(text, op.mode, op.reg, op.addr);
+  op.external = last_external_;
+  CheckRegister(op.reg);
+  return op;
+}
 
-void AsmContext::EncodeTwoGeneral() {
+AsmContext::Operand AsmContext::ParseModeZero(char* text, int range_error) {
+  Operand op;
+  op.rc = ParseOperand(text, op.mode, op.reg, op.addr);
+  op.external = last_external_;
+  if (op.mode != 0) {
+    QueueError(kErrSyntax);
+    op.reg = ExprResult{};
+    op.external = nullptr;
+  }
+  if (range_error) CheckRegister(op.reg, range_error);
+  return op;
+}
+
+char* AsmContext::TakeOperandPair() {
   AlignForWord();
   operand_field_ = nullptr;
   TakeOperand();
-  uint16_t word = current_mnemonic_->opcode;
-  char* second = operand_field_ ? SplitComma(operand_field_) : nullptr;
-  if (!second) {
+  char* comma = operand_field_ ? std::strchr(operand_field_, ',') : nullptr;
+  if (!comma) {
     QueueError(kErrSyntax);
-    ZELK_EMIT_WORD(word);
-    return;
+    return nullptr;
   }
-  Operand s, d;
-  ParseInto(*this, operand_field_, s, last_external_);
-  CheckRegister(s.reg);
-  ParseInto(*this, second, d, last_external_);
-  CheckRegister(d.reg);
-  word = static_cast<uint16_t>(word | (d.mode << 10) | (d.reg.value << 6) | (s.mode << 4) | s.reg.value);
-  ZELK_EMIT_WORD(word);
+  *comma = 0;
+  return comma + 1;
+}
+
+char* AsmContext::TakeSingleOperand() {
+  AlignForWord();
+  operand_field_ = nullptr;
+  TakeOperand();
+  if (!operand_field_) {
+    QueueError(kErrSyntax);
+    return nullptr;
+  }
+  char* comma = std::strchr(operand_field_, ',');
+  if (comma) {
+    *comma = 0;  // only the part before the comma is used
+    QueueError(kErrSyntax);
+  }
+  return operand_field_;
+}
+
+void AsmContext::EncodeTwoGeneral() {
+  uint16_t word = current_mnemonic_->opcode;
+  char* second = TakeOperandPair();
+  if (!second) return EmitWord(word);
+  Operand s = ParseGeneral(operand_field_);
+  Operand d = ParseGeneral(second);
+  EmitWord(static_cast<uint16_t>(word | (d.mode << 10) | (d.reg.value << 6) | (s.mode << 4) | s.reg.value));
   if (s.mode == 2) EmitExtraWord(s.addr, s.external);
   if (d.mode == 2) EmitExtraWord(d.addr, d.external);
 }
@@ -263,181 +274,93 @@ void AsmContext::EncodeJump() {
     QueueError(kErrRange);
     disp = 0;
   }
-  uint16_t word = static_cast<uint16_t>(opcode | (disp & 0xFF));
-  ZELK_EMIT_WORD(word);
+  EmitWord(static_cast<uint16_t>(opcode | (disp & 0xFF)));
 }
 
 void AsmContext::EncodeRegisterGeneral() {
-  AlignForWord();
-  operand_field_ = nullptr;
-  TakeOperand();
   uint16_t word = current_mnemonic_->opcode;
-  char* second = operand_field_ ? SplitComma(operand_field_) : nullptr;
-  if (!second) {
-    QueueError(kErrSyntax);
-    ZELK_EMIT_WORD(word);
-    return;
-  }
-  Operand s, d;
-  ParseInto(*this, operand_field_, s, last_external_);
-  CheckRegister(s.reg);
-  ParseInto(*this, second, d, last_external_);
-  if (d.mode != 0) {
-    QueueError(kErrSyntax);
-    d.reg.value = 0;
-  }
-  CheckRegister(d.reg);
-  word = static_cast<uint16_t>(word | (d.reg.value << 6) | (s.mode << 4) | s.reg.value);
-  ZELK_EMIT_WORD(word);
+  char* second = TakeOperandPair();
+  if (!second) return EmitWord(word);
+  Operand s = ParseGeneral(operand_field_);
+  Operand d = ParseModeZero(second, kErrRegister);
+  EmitWord(static_cast<uint16_t>(word | (d.reg.value << 6) | (s.mode << 4) | s.reg.value));
   if (s.mode == 2) EmitExtraWord(s.addr, s.external);
 }
 
 void AsmContext::EncodeCruTransfer() { EncodeRegisterGeneral(); }
 
 void AsmContext::EncodeShift() {
-  AlignForWord();
-  operand_field_ = nullptr;
-  TakeOperand();
   uint16_t word = current_mnemonic_->opcode;
-  char* second = operand_field_ ? SplitComma(operand_field_) : nullptr;
-  if (!second) {
-    QueueError(kErrSyntax);
-    ZELK_EMIT_WORD(word);
-    return;
-  }
-  Operand w, c;
-  ParseInto(*this, operand_field_, w, last_external_);
-  if (w.mode != 0) {
-    QueueError(kErrSyntax);
-    w.reg.value = 0;
-  }
-  CheckRegister(w.reg);
-  ParseInto(*this, second, c, last_external_);
-  if (c.mode != 0) {
-    QueueError(kErrSyntax);
-    c.reg.value = 0;
-  }
-  CheckRegister(c.reg, kErrSyntax);
-  word = static_cast<uint16_t>(word | (c.reg.value << 4) | w.reg.value);
-  ZELK_EMIT_WORD(word);
+  char* second = TakeOperandPair();
+  if (!second) return EmitWord(word);
+  Operand w = ParseModeZero(operand_field_, kErrRegister);
+  Operand c = ParseModeZero(second, kErrSyntax);  // a count above 15 is a syntax error
+  EmitWord(static_cast<uint16_t>(word | (c.reg.value << 4) | w.reg.value));
 }
 
 void AsmContext::EncodeSingleGeneral() {
-  AlignForWord();
-  operand_field_ = nullptr;
-  TakeOperand();
   uint16_t word = current_mnemonic_->opcode;
-  if (!operand_field_) {
-    QueueError(kErrSyntax);
-    ZELK_EMIT_WORD(word);
-    return;
-  }
-  if (SplitComma(operand_field_)) QueueError(kErrSyntax);
-  Operand s;
-  ParseInto(*this, operand_field_, s, last_external_);
-  CheckRegister(s.reg);
-  word = static_cast<uint16_t>(word | (s.mode << 4) | s.reg.value);
-  ZELK_EMIT_WORD(word);
+  char* text = TakeSingleOperand();
+  if (!text) return EmitWord(word);
+  Operand s = ParseGeneral(text);
+  EmitWord(static_cast<uint16_t>(word | (s.mode << 4) | s.reg.value));
   if (s.mode == 2) EmitExtraWord(s.addr, s.external);
 }
 
 void AsmContext::EncodeNoOperand() {
   AlignForWord();
-  ZELK_EMIT_WORD(current_mnemonic_->opcode);
+  EmitWord(current_mnemonic_->opcode);
 }
 
 void AsmContext::EncodeImmediate() {
-  AlignForWord();
-  operand_field_ = nullptr;
-  TakeOperand();
   uint16_t word = current_mnemonic_->opcode;
-  char* second = operand_field_ ? SplitComma(operand_field_) : nullptr;
+  char* second = TakeOperandPair();
   Operand w, imm;
-  if (!second) {
-    QueueError(kErrSyntax);
-  } else {
-    ParseInto(*this, operand_field_, w, last_external_);
-    if (w.mode != 0) {
-      QueueError(kErrSyntax);
-      w.reg.value = 0;
-    }
-    CheckRegister(w.reg);
-    ParseInto(*this, second, imm, last_external_);
-    if (imm.mode != 0) {
-      QueueError(kErrSyntax);
-      imm.reg = ExprResult{};
-      imm.external = nullptr;
-    }
+  if (second) {
+    w = ParseModeZero(operand_field_, kErrRegister);
+    imm = ParseModeZero(second, 0);
   }
-  word = static_cast<uint16_t>(word | w.reg.value);
-  ZELK_EMIT_WORD(word);
+  EmitWord(static_cast<uint16_t>(word | w.reg.value));
   EmitExtraWord(imm.reg, imm.external);
 }
 
 void AsmContext::EncodeLoadImmediate() {
-  AlignForWord();
-  operand_field_ = nullptr;
-  TakeOperand();
+  char* text = TakeSingleOperand();
   Operand imm;
-  if (!operand_field_) {
-    QueueError(kErrSyntax);
-  } else {
-    if (SplitComma(operand_field_)) QueueError(kErrSyntax);
-    ParseInto(*this, operand_field_, imm, last_external_);
-    if (imm.mode != 0) {
-      QueueError(kErrSyntax);
-      imm.reg = ExprResult{};
-      imm.external = nullptr;
-    }
-  }
-  ZELK_EMIT_WORD(current_mnemonic_->opcode);
+  if (text) imm = ParseModeZero(text, 0);
+  EmitWord(current_mnemonic_->opcode);
   EmitExtraWord(imm.reg, imm.external);
 }
 
 void AsmContext::EncodeRegisterOnly() {
-  AlignForWord();
-  operand_field_ = nullptr;
-  TakeOperand();
+  char* text = TakeSingleOperand();
   Operand w;
-  if (!operand_field_) {
-    QueueError(kErrSyntax);
-  } else {
-    if (SplitComma(operand_field_)) QueueError(kErrSyntax);
-    ParseInto(*this, operand_field_, w, last_external_);
-    if (w.mode != 0) {
-      QueueError(kErrSyntax);
-      w.reg.value = 0;
-    }
-    CheckRegister(w.reg);
-  }
-  ZELK_EMIT_WORD(current_mnemonic_->opcode | w.reg.value);
+  if (text) w = ParseModeZero(text, kErrRegister);
+  EmitWord(static_cast<uint16_t>(current_mnemonic_->opcode | w.reg.value));
 }
 
 void AsmContext::EncodeDxopCall(SymbolRecord* dxop) {
+  // Encoded as "XOP operand,number". A comma in the operand leaves a second
+  // operand that is not a number: a syntax error with extended operation 0.
   AlignForWord();
   operand_field_ = nullptr;
   TakeOperand();
   uint16_t word = 0x2C00;
   if (!operand_field_) {
     QueueError(kErrSyntax);
-    ZELK_EMIT_WORD(word);
-    return;
+    return EmitWord(word);
   }
-  // Encoded as "XOP operand,number": a comma in the operand leaves a second
-  // operand that is not a number, a syntax error with extended operation 0.
   ExprResult d;
   d.value = dxop->value;
-  d.relocatable = 0;
-  if (SplitComma(operand_field_)) {
+  char* comma = std::strchr(operand_field_, ',');
+  if (comma) {
+    *comma = 0;
     QueueError(kErrSyntax);
     d.value = 0;
   }
-  Operand s;
-  ParseInto(*this, operand_field_, s, last_external_);
-  CheckRegister(s.reg);
+  Operand s = ParseGeneral(operand_field_);
   CheckRegister(d);
-  word = static_cast<uint16_t>(word | (d.value << 6) | (s.mode << 4) | s.reg.value);
-  ZELK_EMIT_WORD(word);
+  EmitWord(static_cast<uint16_t>(word | (d.value << 6) | (s.mode << 4) | s.reg.value));
   if (s.mode == 2) EmitExtraWord(s.addr, s.external);
 }
 

@@ -303,6 +303,15 @@ char* CutField(char* p, char* end) {
 }
 }  // namespace
 
+bool AsmContext::TakeMnemonicField(char* p) {
+  while (IsBlank(*p)) ++p;
+  if (*p == 0 || *p == '*') return false;
+  mnemonic_field_ = p;
+  scan_position_ = CutField(p, ScanField(p));
+  UpperInPlace(mnemonic_field_);
+  return true;
+}
+
 void AsmContext::ProcessLinePass1() {
   current_label_ = nullptr;
   label_is_ref_ = false;
@@ -313,13 +322,7 @@ void AsmContext::ProcessLinePass1() {
     UpperInPlace(label_field_);
     DefineLabel(label_field_, true);
   }
-  while (IsBlank(*p)) ++p;
-  if (*p == 0 || *p == '*') return;
-  mnemonic_field_ = p;
-  p = CutField(p, ScanField(p));
-  UpperInPlace(mnemonic_field_);
-  scan_position_ = p;
-  ResolveMnemonic(false);
+  if (TakeMnemonicField(p)) ResolveMnemonic(false);
 }
 
 void AsmContext::ProcessLinePass2() {
@@ -351,17 +354,9 @@ void AsmContext::ProcessLinePass2() {
       current_label_ = s;
     }
   }
-  while (IsBlank(*p)) ++p;
-  if (*p == 0 || *p == '*') {
-    if (has_label) ListCodeLine(-1, -1);
-    else ListTextLine(line_);
-    return;
-  }
-  mnemonic_field_ = p;
-  p = CutField(p, ScanField(p));
-  UpperInPlace(mnemonic_field_);
-  scan_position_ = p;
-  ResolveMnemonic(true);
+  if (TakeMnemonicField(p)) ResolveMnemonic(true);
+  else if (has_label) ListCodeLine(-1, -1);
+  else ListTextLine(line_);
 }
 
 void AsmContext::EndOfSourcePass() {
@@ -377,28 +372,36 @@ void AsmContext::EndOfSourcePass() {
   CloseSegmentStretch();
 }
 
-void AsmContext::PassOne() {
-  pass_ = 1;
+bool AsmContext::NextLine() {
+  if (!ReadLine(line_)) {
+    EndOfSourcePass();
+    return false;
+  }
+  ++line_number_;
+  error_queue_count_ = 0;
+  line_warnings_.clear();
+  if (line_too_long_) QueueError(kErrSyntax);
+  label_field_ = mnemonic_field_ = operand_field_ = nullptr;
+  std::memcpy(work_, line_.c_str(), line_.size() + 1);
+  scan_position_ = work_;
+  return true;
+}
+
+void AsmContext::StartPass(int pass) {
+  pass_ = pass;
   line_number_ = 0;
   cond_depth_ = -1;
-  while (!end_seen_) {
-    if (!ReadLine(line_)) {
-      EndOfSourcePass();
-      break;
-    }
-    ++line_number_;
-    error_queue_count_ = 0;
-    line_warnings_.clear();
-    if (line_too_long_) QueueError(kErrSyntax);
-    if (!line_.empty() && line_[0] == '*') continue;
-    label_field_ = mnemonic_field_ = operand_field_ = nullptr;
-    std::memcpy(work_, line_.c_str(), line_.size() + 1);
-    scan_position_ = work_;
-    if (!line_.empty() && line_[0] == '#') {
+}
+
+void AsmContext::PassOne() {
+  StartPass(1);
+  while (!end_seen_ && NextLine()) {
+    if (line_.empty() || line_[0] == '*') continue;
+    if (line_[0] == '#') {
       ConditionalDirective(work_);
       continue;
     }
-    if (!ConditionActive() || line_.empty()) continue;
+    if (!ConditionActive()) continue;
     ProcessLinePass1();
     for (int i = 0; i < error_queue_count_; ++i) ReportError(error_queue_[i]);
   }
@@ -406,35 +409,19 @@ void AsmContext::PassOne() {
 }
 
 void AsmContext::PassTwo() {
-  pass_ = 2;
-  line_number_ = 0;
-  cond_depth_ = -1;
-  while (!end_seen_) {
-    if (!ReadLine(line_)) {
-      EndOfSourcePass();
-      break;
-    }
-    ++line_number_;
-    error_queue_count_ = 0;
-    line_warnings_.clear();
-    if (line_too_long_) QueueError(kErrSyntax);
-    label_field_ = mnemonic_field_ = operand_field_ = nullptr;
+  StartPass(2);
+  while (!end_seen_ && NextLine()) {
     if (line_.empty() || line_[0] == '*') {
       ListTextLine(line_);
+    } else if (line_[0] == '#') {
+      ConditionalDirective(work_);
+      ListConditionLine();
+    } else if (!ConditionActive()) {
+      ListCodeLine(-1, -1);
+      continue;
     } else {
-      std::memcpy(work_, line_.c_str(), line_.size() + 1);
-      scan_position_ = work_;
-      if (line_[0] == '#') {
-        ConditionalDirective(work_);
-        ListConditionLine();
-      } else if (!ConditionActive()) {
-        ListCodeLine(-1, -1);
-        continue;
-      } else {
-        ProcessLinePass2();
-      }
+      ProcessLinePass2();
     }
-    // Copy the queue: reporting may not change it, but be safe.
     int n = error_queue_count_;
     int codes[kMaxQueuedErrors];
     std::memcpy(codes, error_queue_, sizeof codes);

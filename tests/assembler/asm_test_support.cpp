@@ -36,21 +36,25 @@ std::string Lines(const std::vector<std::string>& lines) {
   return s;
 }
 
-AsmRun Assemble(const std::string& source, std::vector<std::string> options, const std::string& ini_text) {
-  TempDir dir;
-  WriteText(dir / "src.asm", source);
-  if (!ini_text.empty()) WriteText(dir / "zelk.ini", ini_text);
-  std::vector<std::string> args = {"-I", (dir / "src.asm").string()};
+AsmRun AssembleIn(const fs::path& dir, const std::string& source, std::vector<std::string> options) {
+  WriteText(dir / "main.asm", source);
+  std::vector<std::string> args = {"-I", (dir / "main.asm").string()};
   args.insert(args.end(), options.begin(), options.end());
   std::ostringstream out, err;
   AsmRun r;
   r.rc = zelk::RunZelk(args, out, err, dir / "zelk.ini");
   r.out = out.str();
   r.err = err.str();
-  if (fs::exists(dir / "src.obj")) r.obj = ReadText(dir / "src.obj");
-  if (fs::exists(dir / "src.lst")) r.lst = ReadText(dir / "src.lst");
+  if (fs::exists(dir / "main.obj")) r.obj = ReadText(dir / "main.obj");
+  if (fs::exists(dir / "main.lst")) r.lst = ReadText(dir / "main.lst");
   if (!r.obj.empty()) r.image = LoadObject(r.obj);
   return r;
+}
+
+AsmRun Assemble(const std::string& source, std::vector<std::string> options, const std::string& ini_text) {
+  TempDir dir;
+  if (!ini_text.empty()) WriteText(dir / "zelk.ini", ini_text);
+  return AssembleIn(dir.path(), source, std::move(options));
 }
 
 ProcessRun RunZelkProcess(const fs::path& dir, const std::vector<std::string>& args, size_t address_space_limit) {

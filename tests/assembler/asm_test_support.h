@@ -20,7 +20,12 @@ struct AsmRun {
   int Count(const std::string& error_text) const;
 };
 
-// Assembles source (written as src.asm in a fresh temporary folder) with the
+// Assembles source, written as main.asm in folder dir, with the settings file
+// dir/zelk.ini.
+AsmRun AssembleIn(const std::filesystem::path& dir, const std::string& source,
+                  std::vector<std::string> options = {});
+
+// Assembles source (written as main.asm in a fresh temporary folder) with the
 // options given; the object and list files are read back and the object loaded.
 AsmRun Assemble(const std::string& source, std::vector<std::string> options = {"-R", "-L"},
                 const std::string& ini_text = std::string());

@@ -1,35 +1,16 @@
 // Both passes, COPY files and conditional assembly.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "asm_test_support.h"
-#include "assembler/asm_context.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs an assembly of dir/main.asm with the settings file dir/zelk.ini.
-AsmRun AssembleIn(const TempDir& dir, const std::string& main_source, std::vector<std::string> options = {}) {
-  WriteText(dir / "main.asm", main_source);
-  std::vector<std::string> args = {"-I", (dir / "main.asm").string()};
-  args.insert(args.end(), options.begin(), options.end());
-  std::ostringstream out, err;
-  AsmRun r;
-  r.rc = zelk::RunZelk(args, out, err, dir / "zelk.ini");
-  r.out = out.str();
-  r.err = err.str();
-  if (fs::exists(dir / "main.obj")) r.obj = ReadText(dir / "main.obj");
-  if (fs::exists(dir / "main.lst")) r.lst = ReadText(dir / "main.lst");
-  if (!r.obj.empty()) r.image = LoadObject(r.obj);
-  return r;
-}
-
 TEST(Copy, FileNamedAsGiven) {
   TempDir dir;
   WriteText(dir / "part.asm", Lines({"       DATA 2"}));
-  AsmRun r = AssembleIn(dir, Lines({"       DATA 1", "       COPY \"" + (dir / "part.asm").string() + "\"", "       DATA 3",
+  AsmRun r = AssembleIn(dir.path(), Lines({"       DATA 1", "       COPY \"" + (dir / "part.asm").string() + "\"", "       DATA 3",
                                     "       END"}),
                         {"-L"});
   ASSERT_EQ(r.rc, 0) << r.out << r.err;
@@ -48,7 +29,7 @@ TEST(Copy, SearchWithIncludeExtensionsAndSubstitute) {
   WriteText(dir / "lib" / "util.asm", Lines({"       DATA >33"}));
   WriteText(dir / "zelk.ini", "[CONFIG]\r\nEXTENSIONS=.asm;a99\r\nINCLUDE=.\\," + (dir / "inc").string() +
                                   "\r\n[SUBSTITUTE]\r\nNOEQUALS\r\nLIB:=" + (dir / "lib").string() + "/\r\n");
-  AsmRun r = AssembleIn(dir, Lines({"       COPY \"DEFS\"", "       COPY \"local\"", "       COPY \"lib:UTIL\"", "       END"}),
+  AsmRun r = AssembleIn(dir.path(), Lines({"       COPY \"DEFS\"", "       COPY \"local\"", "       COPY \"lib:UTIL\"", "       END"}),
                         {"-V"});
   ASSERT_EQ(r.rc, 0) << r.out << r.err;
   EXPECT_EQ(r.image.Words(0, 3), (std::vector<uint16_t>{0x11, 0x22, 0x33}));
@@ -60,7 +41,7 @@ TEST(Copy, NestedFilesLoseNoLines) {
   TempDir dir;
   WriteText(dir / "a.asm", Lines({"       DATA 2", "       COPY \"" + (dir / "b.asm").string() + "\"", "       DATA 4"}));
   WriteText(dir / "b.asm", Lines({"       DATA 3"}));
-  AsmRun r = AssembleIn(dir, Lines({"       DATA 1", "       COPY \"" + (dir / "a.asm").string() + "\"", "       DATA 5",
+  AsmRun r = AssembleIn(dir.path(), Lines({"       DATA 1", "       COPY \"" + (dir / "a.asm").string() + "\"", "       DATA 5",
                                     "       END"}));
   ASSERT_EQ(r.rc, 0) << r.out;
   EXPECT_EQ(r.image.Words(0, 5), (std::vector<uint16_t>{1, 2, 3, 4, 5}));
@@ -69,7 +50,7 @@ TEST(Copy, NestedFilesLoseNoLines) {
 TEST(Copy, CycleEndsWithCopyError) {
   TempDir dir;
   WriteText(dir / "self.asm", Lines({"       DATA 7", "       COPY \"" + (dir / "self.asm").string() + "\""}));
-  AsmRun r = AssembleIn(dir, Lines({"       COPY \"" + (dir / "self.asm").string() + "\"", "       END"}));
+  AsmRun r = AssembleIn(dir.path(), Lines({"       COPY \"" + (dir / "self.asm").string() + "\"", "       END"}));
   EXPECT_EQ(r.rc, 1);
   EXPECT_EQ(r.Count("COPY ERROR"), 1) << r.out;
   EXPECT_EQ(r.image.BytesWritten(), 16u);  // eight nested copies of DATA 7
@@ -77,7 +58,7 @@ TEST(Copy, CycleEndsWithCopyError) {
 
 TEST(Copy, MissingFileIsFatal) {
   TempDir dir;
-  AsmRun r = AssembleIn(dir, Lines({"       DATA 1", "       COPY \"nothere.asm\"", "       END"}));
+  AsmRun r = AssembleIn(dir.path(), Lines({"       DATA 1", "       COPY \"nothere.asm\"", "       END"}));
   EXPECT_EQ(r.rc, 2);
   EXPECT_EQ(r.err, "Can't open input file <nothere.asm>\n");
   EXPECT_FALSE(fs::exists(dir / "main.obj"));
