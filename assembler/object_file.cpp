@@ -23,7 +23,9 @@ void AsmContext::ResetObjectState() {
 
 void AsmContext::WriteObjectText(const std::string& text) {
   if (!obj_file_) return;
-  if (std::fwrite(text.data(), 1, text.size(), obj_file_) != text.size() || std::ferror(obj_file_)) {
+  // Every record reaches the file at once, so a write failure shows here.
+  if (std::fwrite(text.data(), 1, text.size(), obj_file_) != text.size() || std::fflush(obj_file_) != 0 ||
+      std::ferror(obj_file_)) {
     std::string name = obj_path_;
     ReportMessage(Fmt(kMsgCantWrite, name.c_str()));
     FatalExit(3);

@@ -167,3 +167,20 @@ TEST(Directives, DxopErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Directives, ProgramCounterBeyondFfff) {
+  AsmRun r = Assemble(Lines({"       AORG >FFFE", "       DATA 1", "       DATA 2", "       END"}), {});
+  EXPECT_EQ(r.Count("PROGRAM COUNTER OUT OF RANGE (GT >FFFF)"), 1) << r.out;
+  EXPECT_EQ(r.image.Word(0xFFFE), 1);
+  EXPECT_EQ(r.image.Word(0x0000), 2);  // the counter keeps its low 16 bits
+}
+
+TEST(Directives, DxopNameUsedBeforeItsDefinition) {
+  AsmRun r = Assemble(Lines({"       SVC  R1", "       DXOP SVC,3", "       END"}), {"-R"});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_GE(r.Count("MULTIPLE SYMBOLS"), 1) << r.out;
+}
+
+}  // namespace
