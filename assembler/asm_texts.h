@@ -88,7 +88,6 @@ inline constexpr const char* kMsgCompressed = "Compressed object code is not fun
 inline constexpr const char* kMsgSyncDetail = "NAME: %s, PREVIOUS VALUE: >%04X, NEW VALUE: >%04X";
 inline constexpr const char* kMsgRefAtZero =
     "WARNING: REFERENCE TO %s AT ADDRESS >0000 ENDS ITS CHAIN, LATER REFERENCES ARE LOST";
-inline constexpr const char* kMsgLineTooLong = "LINE TOO LONG, CUT AT 255 CHARACTERS";
 inline constexpr const char* kUndefinedHeading = "THE FOLLOWING SYMBOLS ARE UNDEFINED:";
 inline constexpr const char* kPass1Errors = " PASS 1 ERRORS\n";
 inline constexpr const char* kPass2Errors = " PASS 2 ERRORS\n";
