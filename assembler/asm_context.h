@@ -106,6 +106,7 @@ struct RunOptions {
 // An input file read whole into memory.
 struct InputFile {
   std::string name;
+  fs::path path;  // the file found
   std::string data;
   size_t pos = 0;
 };

@@ -5,6 +5,7 @@
 #include "assembler/asm_context.h"
 #include "assembler/asm_format.h"
 #include "assembler/asm_texts.h"
+#include "common/file_util.h"
 #include "common/text.h"
 
 namespace zelk {
@@ -501,6 +502,13 @@ void AsmContext::DirCopy() {
   if (!ResolveCopyFile(name, f)) {
     ReportMessage(Fmt(kMsgCantOpenInput, name));
     FatalExit(2);
+  }
+  // A file that is already being read would copy itself without end.
+  bool cycle = SameFile(f.path, source_.path);
+  for (const InputFile& open : copy_stack_) cycle = cycle || SameFile(f.path, open.path);
+  if (cycle) {
+    QueueError(kErrCopy);
+    return;
   }
   copy_stack_.push_back(std::move(f));
 }

@@ -170,6 +170,7 @@ bool AsmContext::OpenInput(const std::string& name, InputFile& file) {
   std::error_code ec;
   if (fs::is_directory(*found, ec)) return false;
   file.name = name;
+  file.path = *found;
   file.pos = 0;
   return ReadFileBytes(*found, file.data);
 }

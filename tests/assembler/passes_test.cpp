@@ -37,6 +37,16 @@ TEST(Copy, SearchWithIncludeExtensionsAndSubstitute) {
   EXPECT_TRUE(r.Has("* Extensions         : .asm;a99\n"));
 }
 
+TEST(Copy, ParentOfTheSourceFolder) {
+  TempDir dir;
+  fs::create_directories(dir / "src");
+  WriteText(dir / "up.asm", Lines({"       DATA >44"}));
+  WriteText(dir / "src" / "zelk.ini", "[CONFIG]\r\nINCLUDE=.\\..\\\r\n");
+  AsmRun r = AssembleIn(dir / "src", Lines({"       COPY \"up.asm\"", "       END"}));
+  ASSERT_EQ(r.rc, 0) << r.out << r.err;
+  EXPECT_EQ(r.image.Word(0), 0x44);
+}
+
 TEST(Copy, NestedFilesLoseNoLines) {
   TempDir dir;
   WriteText(dir / "a.asm", Lines({"       DATA 2", "       COPY \"" + (dir / "b.asm").string() + "\"", "       DATA 4"}));
@@ -49,11 +59,25 @@ TEST(Copy, NestedFilesLoseNoLines) {
 
 TEST(Copy, CycleEndsWithCopyError) {
   TempDir dir;
-  WriteText(dir / "self.asm", Lines({"       DATA 7", "       COPY \"" + (dir / "self.asm").string() + "\""}));
-  AsmRun r = AssembleIn(dir.path(), Lines({"       COPY \"" + (dir / "self.asm").string() + "\"", "       END"}));
+  // self.asm copies itself twice: without a check the copies would multiply
+  std::string self = "       COPY \"" + (dir / "self.asm").string() + "\"";
+  WriteText(dir / "self.asm", Lines({"       DATA 7", self, self}));
+  AsmRun r = AssembleIn(dir.path(), Lines({self, "       END"}));
   EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.Count("COPY ERROR"), 2) << r.out;
+  EXPECT_EQ(r.image.BytesWritten(), 2u);
+}
+
+TEST(Copy, NestingBeyondEightFiles) {
+  TempDir dir;
+  for (int i = 1; i <= 9; ++i) {
+    std::vector<std::string> lines = {"       DATA " + std::to_string(i)};
+    if (i < 9) lines.push_back("       COPY \"" + (dir / ("f" + std::to_string(i + 1) + ".asm")).string() + "\"");
+    WriteText(dir / ("f" + std::to_string(i) + ".asm"), Lines(lines));
+  }
+  AsmRun r = AssembleIn(dir.path(), Lines({"       COPY \"" + (dir / "f1.asm").string() + "\"", "       END"}));
   EXPECT_EQ(r.Count("COPY ERROR"), 1) << r.out;
-  EXPECT_EQ(r.image.BytesWritten(), 16u);  // eight nested copies of DATA 7
+  EXPECT_EQ(r.image.BytesWritten(), 16u);  // f1 to f8
 }
 
 TEST(Copy, MissingFileIsFatal) {
