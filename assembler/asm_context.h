@@ -219,10 +219,8 @@ class AsmContext {
   void SetLineForTest(const std::string& line);
   std::vector<int> TakeQueuedErrors();
   void SetPassForTest(int pass) { pass_ = pass; }
-  void SetLocationForTest(uint32_t lc) { location_counter_ = lc; }
 
  private:
-  friend class AsmContextPeer;
   // helpers
   static bool IsBlank(char c);
   void PrepareSegmentsForPass();
@@ -290,7 +288,6 @@ class AsmContext {
   void CloseFiles();
   void CheckWrite(std::FILE* f, const std::string& name);
   void EndOfRunReports();
-  bool IsCurrentSegmentRelocatable() const { return current_relocatable_ != 0; }
 
   std::ostream& out_;
   std::ostream& err_;
