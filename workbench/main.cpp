@@ -12,8 +12,11 @@ int main(int argc, char** argv) {
   app.setApplicationName("Quorvel");
   auto secrets = MakeKeychainSecretStore("Quorvel");
   TForm1::Options options;
+  // The running executable's own path (/proc/self/exe): its settings file
+  // and manual are named after it.
   std::error_code ec;
-  options.programPath = ProgramDir() / "quorvel";
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  options.programPath = ec ? ProgramDir() / "quorvel" : exe;
   options.arguments = app.arguments().mid(1);
   options.secrets = secrets.get();
   int rc = 0;
