@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the workbench from the program
-# folder (build/dist) with the example SXB program.
+# folder (build/dist). Without an argument it opens the example program, copied
+# once into ~/Quorvel so that a rebuild never overwrites the user's edits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh main
-dist=build/dist
-if [ -x "$dist/quorvel" ]; then
-  exec "$dist/quorvel" "${@:-$PWD/$dist/lib/examples/hello.sxb}"
+dist="$PWD/build/dist"
+if [ $# -gt 0 ]; then
+  exec "$dist/quorvel" "$@"
 fi
-echo "Built the program folder $dist (zelk in $dist/asm, libpelmora.so)."
-echo "The workbench program is not part of this build yet."
+work="${HOME:-/root}/Quorvel"
+mkdir -p "$work"
+if [ ! -e "$work/hello.sxb" ]; then
+  cp "$dist/lib/examples/hello.sxb" "$work/hello.sxb"
+fi
+exec "$dist/quorvel" "$work/hello.sxb"
