@@ -46,6 +46,7 @@
 #include "language/charset_files.h"
 #include "workbench/forms.h"
 #include "workbench/integration/integration_script.h"
+#include "workbench/integration_wiring.h"
 #include "workbench/project_rules.h"
 #include "workbench/texts.h"
 
@@ -78,19 +79,6 @@ constexpr char kSecretName[] = "Gemini/API-Key";
 const char* const kLevelNames[] = {"Error", "Warning", "Information", "Verbose", "Very Verbose",
                                    "Unbelievable Verbose"};
 
-std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
-  std::vector<std::string> lines;
-  if (memo->document()->isEmpty()) return lines;
-  for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) lines.push_back(S(b.text()));
-  return lines;
-}
-
-void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
-  QStringList l;
-  for (const auto& s : lines) l << Q(s);
-  memo->setPlainText(l.join('\n'));
-}
-
 // A line edit with a "..." button that picks a file name.
 QWidget* FileEdit(QLineEdit* edit, QWidget* parent, bool folder = false) {
   auto* w = new QWidget(parent);
@@ -116,6 +104,7 @@ TForm1::TForm1(Options options) : options_(std::move(options)) {
   setAcceptDrops(true);
   BuildUi();
   BuildMenus();
+  SetUpIntegration();
   FormCreate();
 }
 
@@ -678,6 +667,7 @@ void TForm1::MenuPrefClick() {
   p->SetGeminiUrl(GeminiURL);
   p->SetFileNameConvention(FileNameConvention);
   p->SetEditorFontSize(EditorFontSize);
+  p->SetPatchSender(PreferencesPatchSender());
   bool ok = p->exec() == QDialog::Accepted;
   EnterFolder(ProgramFolder());
   // Cancel puts the dialog's controls back and stores nothing.
@@ -717,6 +707,11 @@ void TForm1::MenuPrefClick() {
 // ------------------------------------------------------ shut-down ----
 
 void TForm1::closeEvent(QCloseEvent* e) {
+  // A script runs in nested event loops on this thread: the window stays.
+  if (IntegrationBusy()) {
+    e->ignore();
+    return;
+  }
   // A failure while saving keeps the window open with its text.
   bool ok = false;
   RunCommand([&] { ok = FormClose(); });

@@ -16,7 +16,12 @@
 #include "language/charset.h"
 #include "workbench/secret_store.h"
 
+class EmulatorLink;
 class IniFile;
+class IntegrationRunner;
+class Sleeper;
+struct IntegrationParts;
+struct IntegrationSettings;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -72,6 +77,10 @@ class TForm1 : public QMainWindow {
     QStringList arguments;
     // Where the AI key is kept; null means no secret store is available.
     SecretStore* secrets = nullptr;
+    // The emulator integration's link and clock; null means the X11 display
+    // and real waiting (tests pass fakes).
+    EmulatorLink* emulatorLink = nullptr;
+    Sleeper* sleeper = nullptr;
   };
   explicit TForm1(Options options);
   ~TForm1() override;
@@ -199,6 +208,17 @@ class TForm1 : public QMainWindow {
   // Runs a command; an exception shows its message in a box and ends it.
   void RunCommand(const std::function<void()>& command);
 
+  // --- Emulator integration (integration_wiring.cpp) ---
+  // After a build without errors: when a target is chosen, the action of the
+  // first ticked Auto box (Load, Run, Compile), as its button does.
+  void RunAutoIntegrationAction();
+  // Asks "Patch the Compiler?" when patch_line differs from LastPatchLine and
+  // types the patch script into the emulator.
+  void OfferCompilerPatch(const std::string& patch_line);
+  // The settings a script starts with: the Preferences controls and AsmTimeout.
+  IntegrationSettings CurrentIntegrationSettings() const;
+  IntegrationRunner& Runner();
+
   std::filesystem::path ProgramPath() const { return options_.programPath; }
   std::filesystem::path ProgramFolder() const { return options_.programPath.parent_path(); }
 
@@ -223,6 +243,16 @@ class TForm1 : public QMainWindow {
   void TabSheet4Show();
   void clbLibResize();
   void xbDblClick();
+  void BbIntLoadClick();
+  void BbIntRunClick();
+  void BbIntCompileClick();
+  void CBIntAutoLoadClick();
+  void CBIntAutoRunClick();
+  void CBIntAutoCompileClick();
+  void MemoIntLoadDblClick();
+  void MemoIntRunDblClick();
+  void MemoIntCompileDblClick();
+  void MnSpecialClick();
 
  public:
   // The start-up of the main window (runs in the constructor) and its first
@@ -242,6 +272,10 @@ class TForm1 : public QMainWindow {
 
  private:
   void BuildUi();
+  void SetUpIntegration();
+  bool RunAssemblerFor(const std::string& source);
+  std::function<bool(const std::string& line)> PreferencesPatchSender();
+  void FillDefaultScript(QPlainTextEdit* memo);
   void BuildMenus();
   QWidget* BuildProjectPage();
   void ApplyFontSize();
@@ -266,4 +300,5 @@ class TForm1 : public QMainWindow {
   bool shownOnce_ = false;
   bool keyUnreachable_ = false;  // the stored key could not be read at start
   std::vector<std::string> pendingWarnings_;
+  std::unique_ptr<IntegrationParts> integration_;
 };
