@@ -101,6 +101,8 @@ TForm1& WorkbenchFixture::Start(const QStringList& args) {
   o.programPath = dir / "prog" / "quorvel";
   o.arguments = args;
   o.secrets = store;
+  o.emulatorLink = emulatorLink;
+  o.sleeper = sleeper;
   form = std::make_unique<TForm1>(o);
   CreateDialogForms(form.get());
   form->show();

@@ -61,6 +61,10 @@ class WorkbenchFixture {
   std::filesystem::path dir;
   FakeSecretStore secrets;
   SecretStore* store;  // what the window gets: &secrets, another store or none
+  // The emulator link and clock the window gets; null: the X11 display and
+  // real waiting.
+  EmulatorLink* emulatorLink = nullptr;
+  Sleeper* sleeper = nullptr;
   std::unique_ptr<TForm1> form;
 };
 
