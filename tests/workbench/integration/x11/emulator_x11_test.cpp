@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/file_util.h"
+#include "fake_emulator_process.h"
 #include "workbench/integration/integration_script.h"
 #include "workbench/integration/integration_texts.h"
 #include "workbench/integration/waiter.h"
@@ -28,32 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 QGuiApplication* app = nullptr;
-
-struct FakeEmulator {
-  std::unique_ptr<QProcess> process;
-  fs::path log;
-
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> out;
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  }
-  int Count(const std::string& prefix) const {
-    int n = 0;
-    for (const auto& l : Lines()) n += l.rfind(prefix, 0) == 0;
-    return n;
-  }
-  // The text typed into the window, as the window's keyboard map reads it.
-  std::string Typed() const {
-    std::string out;
-    for (const auto& l : Lines()) {
-      const auto pos = l.find(" text=");
-      if (l.rfind("PRESS ", 0) == 0 && pos != std::string::npos) out += l.substr(pos + 6);
-    }
-    return out;
-  }
-};
 
 class IntegrationX11 : public ::testing::Test {
  protected:

@@ -1,0 +1,109 @@
+// The main window's Integration buttons on a real X server (Xvfb): the
+// default Load and Run scripts and the hidden test command reach a fake
+// emulator window through the X11 link and the Waiter, and a decoy window
+// that had the focus receives nothing. Skipped without a display.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdlib>
+#include <memory>
+
+#include "../gui_support.h"
+#include "../integration/x11/fake_emulator_process.h"
+#include "common/ini_file.h"
+#include "workbench/integration/integration_texts.h"
+#include "workbench/integration/waiter.h"
+#include "workbench/integration/x11_emulator_link.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MainWindowX11 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!qApp) GTEST_SKIP() << "no X display";
+  }
+  void TearDown() override {
+    for (auto& e : emulators_) {
+      e->process->kill();
+      e->process->waitForFinished(3000);
+    }
+  }
+
+  FakeEmulator& Start(const std::string& tag, QStringList args) {
+    auto e = std::make_unique<FakeEmulator>();
+    e->log = logs_.path() / (tag + ".log");
+    e->process = std::make_unique<QProcess>();
+    args << "--log" << QString::fromStdString(e->log.string());
+    e->process->start(QStringLiteral(QUORVEL_FAKE_EMULATOR), args);
+    EXPECT_TRUE(e->process->waitForStarted(5000));
+    for (int i = 0; i < 100 && e->Count("READY") == 0; ++i) waiter_.Sleep(50);
+    EXPECT_EQ(e->Count("READY"), 1) << tag << " did not show its window";
+    emulators_.push_back(std::move(e));
+    return *emulators_.back();
+  }
+
+  TempDir logs_;
+  Waiter waiter_;
+  std::vector<std::unique_ptr<FakeEmulator>> emulators_;
+};
+
+}  // namespace
+
+TEST_F(MainWindowX11, ButtonsTypeIntoTheEmulatorAndNowhereElse) {
+  FakeEmulator& decoy = Start("decoy", {"--class", "Decoy", "--title", "Decoy Window"});
+  FakeEmulator& emu = Start("emu", {"--name", "classic99", "--class", "TIWndClass", "--title", "Classic99"});
+
+  WorkbenchFixture fx;
+  {
+    IniFile ini(fx.ini());
+    ini.WriteInteger("Integration", "Target", 1);  // Classic99
+    ini.WriteString("Integration", "Delay", "5");
+  }
+  TForm1& f = fx.Start();
+  // The decoy has the keyboard when the buttons are pressed.
+  X11EmulatorLink link;
+  const EmulatorWindow decoyWindow = link.FindWindowByClass("Decoy");
+  ASSERT_NE(decoyWindow, 0u);
+  link.Activate(decoyWindow);
+  waiter_.Sleep(200);
+  ASSERT_TRUE(link.HasFocus(decoyWindow));
+
+  f.EdFileXB->setText("/home/u/ti/HELLO");
+  f.MemoIntLoadDblClick();
+  f.MemoIntRunDblClick();
+  f.BbIntLoad->click();
+  f.BbIntRun->click();
+  f.MnSpecial->trigger();
+  waiter_.Sleep(300);
+
+  EXPECT_EQ(emu.Typed(), "OLD DSK3.HELLO \\x0DRUN \"DSK3.HELLO\" \\x0D\\x0D");
+  EXPECT_EQ(emu.Count(std::string("CLIP ") + integration_texts::kTestLine), 1);
+  for (const auto& l : emu.Lines()) {
+    if (l.rfind("PRESS", 0) == 0 || l.rfind("RELEASE", 0) == 0) {
+      EXPECT_NE(l.find("send_event=0"), std::string::npos) << l;
+    }
+  }
+  EXPECT_EQ(emu.Count("PRESS "), emu.Count("RELEASE "));
+  EXPECT_EQ(decoy.Count("PRESS "), 0);
+  EXPECT_EQ(decoy.Count("RELEASE "), 0);
+  EXPECT_EQ(decoy.Count("CLIP"), 0);
+  EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
+}
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Listing the tests needs no display; running them needs X11.
+  std::unique_ptr<QApplication> app;
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    app = std::make_unique<QApplication>(argc, argv);
+  }
+  return RUN_ALL_TESTS();
+}
