@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -85,7 +87,10 @@ void TForm1::SetUpIntegration() {
   });
   parts.runner->SetAssemblerStep([this](const std::string& source) { return RunAssemblerFor(source); });
 
-  // The buttons under the log, spread evenly over the panel.
+  // Three memos of equal width; the buttons under the log spread evenly.
+  if (auto* grid = qobject_cast<QGridLayout*>(GroupBoxIntegration->layout())) {
+    for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
+  }
   if (auto* row = qobject_cast<QBoxLayout*>(PanelInt->layout())) {
     for (int i = row->count(); i >= 0; --i) row->insertStretch(i, 1);
   }

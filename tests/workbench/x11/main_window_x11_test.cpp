@@ -28,29 +28,13 @@ class MainWindowX11 : public ::testing::Test {
   void SetUp() override {
     if (!qApp) GTEST_SKIP() << "no X display";
   }
-  void TearDown() override {
-    for (auto& e : emulators_) {
-      e->process->kill();
-      e->process->waitForFinished(3000);
-    }
-  }
-
   FakeEmulator& Start(const std::string& tag, QStringList args) {
-    auto e = std::make_unique<FakeEmulator>();
-    e->log = logs_.path() / (tag + ".log");
-    e->process = std::make_unique<QProcess>();
-    args << "--log" << QString::fromStdString(e->log.string());
-    e->process->start(QStringLiteral(QUORVEL_FAKE_EMULATOR), args);
-    EXPECT_TRUE(e->process->waitForStarted(5000));
-    for (int i = 0; i < 100 && e->Count("READY") == 0; ++i) waiter_.Sleep(50);
-    EXPECT_EQ(e->Count("READY"), 1) << tag << " did not show its window";
-    emulators_.push_back(std::move(e));
-    return *emulators_.back();
+    return emulators_.Start(logs_.path(), tag, std::move(args), waiter_);
   }
 
   TempDir logs_;
   Waiter waiter_;
-  std::vector<std::unique_ptr<FakeEmulator>> emulators_;
+  FakeEmulators emulators_;
 };
 
 }  // namespace

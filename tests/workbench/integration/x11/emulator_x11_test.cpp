@@ -52,25 +52,13 @@ class IntegrationX11 : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (auto& e : emulators_) {
-      e->process->kill();
-      e->process->waitForFinished(3000);
-    }
+    emulators_.reset();
     std::error_code ec;
     if (!dir_.empty()) fs::remove_all(dir_, ec);
   }
 
   FakeEmulator& Start(const std::string& tag, QStringList args) {
-    auto e = std::make_unique<FakeEmulator>();
-    e->log = dir_ / (tag + ".log");
-    e->process = std::make_unique<QProcess>();
-    args << "--log" << QString::fromStdString(e->log.string());
-    e->process->start(QStringLiteral(QUORVEL_FAKE_EMULATOR), args);
-    EXPECT_TRUE(e->process->waitForStarted(5000));
-    for (int i = 0; i < 100 && e->Count("READY") == 0; ++i) waiter_.Sleep(50);
-    EXPECT_EQ(e->Count("READY"), 1) << tag << " did not show its window";
-    emulators_.push_back(std::move(e));
-    return *emulators_.back();
+    return emulators_->Start(dir_, tag, std::move(args), waiter_);
   }
 
   FakeEmulator& StartDecoyWithFocus() {
@@ -111,7 +99,7 @@ class IntegrationX11 : public ::testing::Test {
                               log_.push_back(std::to_string(level) + "|" + msg);
                             }};
   IntegrationSettings settings_;
-  std::vector<std::unique_ptr<FakeEmulator>> emulators_;
+  std::unique_ptr<FakeEmulators> emulators_ = std::make_unique<FakeEmulators>();
 };
 
 }  // namespace

@@ -3,11 +3,15 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "workbench/integration/sleeper.h"
 
 struct FakeEmulator {
   std::unique_ptr<QProcess> process;
@@ -33,4 +37,32 @@ struct FakeEmulator {
     }
     return out;
   }
+};
+
+// The fake emulators of a test (the program QUORVEL_FAKE_EMULATOR), ended
+// when the test ends.
+class FakeEmulators {
+ public:
+  ~FakeEmulators() {
+    for (auto& e : list_) {
+      e->process->kill();
+      e->process->waitForFinished(3000);
+    }
+  }
+  // Starts one with its log in dir/tag.log and waits until its window shows.
+  FakeEmulator& Start(const std::filesystem::path& dir, const std::string& tag, QStringList args, Sleeper& sleeper) {
+    auto e = std::make_unique<FakeEmulator>();
+    e->log = dir / (tag + ".log");
+    e->process = std::make_unique<QProcess>();
+    args << "--log" << QString::fromStdString(e->log.string());
+    e->process->start(QStringLiteral(QUORVEL_FAKE_EMULATOR), args);
+    EXPECT_TRUE(e->process->waitForStarted(5000));
+    for (int i = 0; i < 100 && e->Count("READY") == 0; ++i) sleeper.Sleep(50);
+    EXPECT_EQ(e->Count("READY"), 1) << tag << " did not show its window";
+    list_.push_back(std::move(e));
+    return *list_.back();
+  }
+
+ private:
+  std::vector<std::unique_ptr<FakeEmulator>> list_;
 };
