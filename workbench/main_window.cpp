@@ -1069,15 +1069,10 @@ void TForm1::WriteProjectKeys() {
 }
 
 void TForm1::FillDefaultScripts(bool onlyEmpty) {
-  std::string program = S(EdFileXB->text());
-  std::string merge = S(EdFileXBM->text());
-  auto fill = [&](QPlainTextEdit* memo, const std::vector<std::string>& script) {
-    if (onlyEmpty && !memo->document()->isEmpty()) return;
-    SetMemoLines(memo, script);
-  };
-  fill(MemoIntLoad, DefaultLoadScript(IntDevice, program));
-  fill(MemoIntRun, DefaultRunScript(IntDevice, program));
-  fill(MemoIntCompile, DefaultCompileScript(IntDevice, merge, AsmPath));
+  for (auto* memo : {MemoIntLoad, MemoIntRun, MemoIntCompile}) {
+    if (!onlyEmpty) memo->clear();
+    FillDefaultScript(memo);
+  }
 }
 
 void TForm1::TakeNewName(const std::string& name) {
