@@ -32,8 +32,11 @@ done
 if command -v xvfb-run >/dev/null && command -v dbus-run-session >/dev/null; then
   export -f run_ctest
   echo "=== tests: main (Xvfb + D-Bus session) ==="
+  # The tests that drive a real X server or keyring daemon wait on real time,
+  # so they run after the others, one at a time, on an idle machine.
   if ! xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
-       bash -c "cd build && ctest --output-on-failure -j $jobs --timeout 300"; then
+       bash -c "cd build && ctest --output-on-failure -j $jobs --timeout 300 -LE 'x11|keyring' &&
+                ctest --output-on-failure --timeout 300 -L 'x11|keyring'"; then
     echo "=== FAILED: main ==="
     status=1
   fi

@@ -229,7 +229,9 @@ TEST(IntegrationWiring, AutomaticActionRunsTheTickedBoxWhenATargetIsChosen) {
     if (c.box) (f.*c.box)->setChecked(true);
     f.RunAutoIntegrationAction();
     EXPECT_EQ(w.rec.Typed(), c.typed);
-    if (c.target == kTargetNone) EXPECT_TRUE(w.LogLines().empty());
+    if (c.target == kTargetNone) {
+      EXPECT_TRUE(w.LogLines().empty());
+    }
   }
 }
 
