@@ -179,16 +179,9 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
         } else {
           Log(kLogVeryVerbose, kElseBeginFound + std::to_string(block_call_line_));
           block_depth_ = 1;
-          int g = FindCodePos(" begin ", " " + s + " ");
-          std::string nnn = ZeroPad(block_counter_, 3);
-          std::string t2 = s.substr(0, static_cast<size_t>(g - 1)) + "GOSUB BLOCK" + nnn;
-          std::string rest = static_cast<size_t>(g) + 5 <= s.size() ? s.substr(static_cast<size_t>(g) + 5) : "";
-          out_of_sequence_queue_.push_back(QueuedStatement{"BLOCK" + nnn + ": " + rest, current_source_line_});
-          Log(kLogVeryVerbose, "-> " + t2);
-          Log(kLogVeryVerbose, "-> BLOCK" + nnn + ": " + rest);
+          std::string t2 = QueueBlock(s, FindCodePos(" begin ", " " + s + " "));
           TLine& call = Entry(block_call_line_);
           call.Code = call.Code + " " + t2;
-          ++block_counter_;
         }
         s.clear();
       }
@@ -218,15 +211,8 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
         block_depth_ = 1;
         Log(kLogVeryVerbose, kSubstBegin);
         Log(kLogVeryVerbose, "  " + s);
-        std::string nnn = ZeroPad(block_counter_, 3);
-        std::string t = s.substr(0, static_cast<size_t>(o - 1)) + "GOSUB BLOCK" + nnn;
-        std::string rest = static_cast<size_t>(o) + 5 <= s.size() ? s.substr(static_cast<size_t>(o) + 5) : "";
-        out_of_sequence_queue_.push_back(QueuedStatement{"BLOCK" + nnn + ": " + rest, current_source_line_});
-        Log(kLogVeryVerbose, "-> " + t);
-        Log(kLogVeryVerbose, "-> BLOCK" + nnn + ": " + rest);
-        s = t;
+        s = QueueBlock(s, o);
         block_call_line_ = my_index;
-        ++block_counter_;
       }
     }
   }
@@ -288,6 +274,21 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
   CheckLine(code);
   Entry(my_index).Code = code;
   advance();
+}
+
+// The statement with its BEGIN (at the 1-based position begin_pos of the
+// blank-padded statement) replaced by a GOSUB to the next block; the
+// statements after BEGIN become the block's first queued line.
+std::string Run::QueueBlock(const std::string& s, int begin_pos) {
+  std::string nnn = ZeroPad(block_counter_, 3);
+  size_t o = static_cast<size_t>(begin_pos);
+  std::string t = s.substr(0, o - 1) + "GOSUB BLOCK" + nnn;
+  std::string rest = o + 5 <= s.size() ? s.substr(o + 5) : "";
+  out_of_sequence_queue_.push_back(QueuedStatement{"BLOCK" + nnn + ": " + rest, current_source_line_});
+  Log(kLogVeryVerbose, "-> " + t);
+  Log(kLogVeryVerbose, "-> BLOCK" + nnn + ": " + rest);
+  ++block_counter_;
+  return t;
 }
 
 // The later steps every statement goes through, for the statement that
