@@ -204,6 +204,24 @@ TEST_F(SxbPackages, MissingPackageFileFails) {
   EXPECT_THROW(h.Translate(Lines{"X=1"}, a), SxbTranslatorError);
 }
 
+TEST_F(SxbPackages, TableLimits) {
+  std::string rules;
+  // Names of equal length: a rule's From also matches longer names it begins.
+  for (int i = 100; i < 356; ++i) rules += "CALL R" + std::to_string(i) + " -> CALL LINK(\"R\")\r\n";
+  SxbRunArgs a;
+  a.packages = Package(rules);
+  SxbResult r = h.Translate(Lines{"CALL R354", "CALL R355"}, a);
+  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, "ERROR: Too many package rules (max 255)."}}));
+  EXPECT_EQ(r.xb, "100 CALL LINK(\"R\")\n110 CALL R355\n120 END\n");
+
+  Lines calls;
+  for (int i = 0; i < 257; ++i) calls.push_back("CALL S" + std::to_string(i));
+  SxbRunArgs lib;
+  lib.library_file = h.Path("none.xblib");
+  r = h.Translate(calls, lib);
+  EXPECT_EQ(r.AtMost(0), (std::vector<SxbMessage>{{0, "ERROR: Too many subroutines (max 256)."}}));
+}
+
 TEST(SxbLibraries, UserLibrary) {
   SxbHarness h;
   SxbRunArgs a;
