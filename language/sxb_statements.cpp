@@ -50,9 +50,10 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
   Entry(my_index).SourceLine = current_source_line_;
 
   std::string s = statement;
+  // (Messages are cut to 255 characters, so a long statement is cut first.)
   for (size_t i = 0; i < s.size(); ++i)
     if (static_cast<unsigned char>(s[i]) >= 128)
-      Log(kLogError, kBadChar1 + std::to_string(i + 1) + " <" + statement + ">");
+      Log(kLogError, kBadChar1 + std::to_string(i + 1) + " <" + statement.substr(0, 255) + ">");
   for (char& c : s)
     if (c == '\t') c = ' ';
 
