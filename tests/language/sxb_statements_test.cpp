@@ -176,6 +176,12 @@ TEST_F(SxbPackages, SubstitutionRules) {
 
   a.options = " -LCLINK ";
   EXPECT_EQ(h.Translate(Lines{"CALL CLS"}, a).xb, "100 CALL LINK(\"cls\")\n110 END\n");
+
+  // The statement after END ELSE gets the rules too, and its CALLs are looked up.
+  a.options = " -STDLIB ";
+  r = h.Translate(Lines{"IF X THEN BEGIN", "PRINT 1", "END ELSE CALL CLS::CALL NOSUCH"}, a);
+  EXPECT_EQ(r.xb.substr(0, r.xb.find('\n')), "100 IF X THEN GOSUB 20000 ELSE CALL LINK(\"CLS\")::CALL NOSUCH");
+  EXPECT_TRUE(r.Logged(1, "Warning: Subroutine NOSUCH not declared."));
 }
 
 TEST_F(SxbPackages, InternalNamesAndPackageSubprograms) {
