@@ -361,6 +361,7 @@ class AsmContext {
   int last_load_flag_ = -1;
   int64_t last_data_addr_ = -1;
   int last_data_flag_ = -1;
+  int32_t last_data_seg_ = -1;  // segment row of the last data word
   bool byte_pending_ = false;
   uint32_t pending_addr_ = 0;
   uint8_t pending_byte_ = 0;

@@ -18,6 +18,7 @@ void AsmContext::ResetObjectState() {
   last_load_flag_ = -1;
   last_data_addr_ = -1;
   last_data_flag_ = -1;
+  last_data_seg_ = -1;
   byte_pending_ = false;
 }
 
@@ -94,10 +95,15 @@ void AsmContext::WriteDataWord(uint32_t address, int loc_flag, uint16_t value, i
   if (!obj_file_ || opt_.compressed) return;
   if (current_segment_ == 0) return;
   uint16_t addr = static_cast<uint16_t>(address);
-  if (last_data_addr_ < 0 || addr != static_cast<uint16_t>(last_data_addr_ + 2) || loc_flag != last_data_flag_)
+  // A word that continues the last one in another segment (after DEND, CEND
+  // or PEND, which write no load address) needs its own load address.
+  int32_t row = current_segment_ & 0xFF;
+  if (last_data_addr_ < 0 || addr != static_cast<uint16_t>(last_data_addr_ + 2) || loc_flag != last_data_flag_ ||
+      row != last_data_seg_)
     WriteLoadAddress(addr, loc_flag);
   last_data_addr_ = addr;
   last_data_flag_ = loc_flag;
+  last_data_seg_ = row;
   std::string f;
   if (!value_rel) {
     f = Fmt("B%04X", value);

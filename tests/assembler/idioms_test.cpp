@@ -349,4 +349,36 @@ TEST(Idioms, LabelsOnTheirOwnLineAndLowerCaseSource) {
       0x3000, {{0x3000, 0x0581}, {0x3002, 0x10FE}, {0x3004, 0x4869}, {0x3006, 0x3004}, {0x3008, 0x3000}});
 }
 
+TEST(Idioms, ProgramResumedAfterSegmentEndsGetsItsOwnLoadAddress) {
+  // The word after DEND continues the program at 0002 right where the data
+  // segment's last word (data 0000) would be followed: it must still load in
+  // the program. Program 4 bytes, so the data segment loads at 0004.
+  CheckImage(
+      {
+          "       DATA >1111",        // program 0000
+          "       DSEG",
+          "       DATA >2222",        // data 0000 -> 0004
+          "       DEND",
+          "       DATA >3333",        // program 0002
+          "       CSEG 'C'",
+          "       DATA >4444",        // common 0000 -> 0006
+          "       CEND",
+          "       END",
+      },
+      0, {{0x0000, 0x1111}, {0x0002, 0x3333}, {0x0004, 0x2222}, {0x0006, 0x4444}});
+  CheckImage(
+      {
+          "       PSEG",
+          "       DATA >1111",        // program 0000
+          "       PEND",              // back to the program segment, same row
+          "       DATA >2222",        // program 0002
+          "       DSEG",
+          "       DATA >3333,>4444",  // data 0000, 0002 -> 0106, 0108 (program 6 bytes)
+          "       DEND",
+          "       DATA >5555",        // program 0004, just after data 0002
+          "       END",
+      },
+      0x100, {{0x0100, 0x1111}, {0x0102, 0x2222}, {0x0104, 0x5555}, {0x0106, 0x3333}, {0x0108, 0x4444}});
+}
+
 }  // namespace
