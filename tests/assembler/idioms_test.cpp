@@ -381,4 +381,26 @@ TEST(Idioms, ProgramResumedAfterSegmentEndsGetsItsOwnLoadAddress) {
       0x100, {{0x0100, 0x1111}, {0x0102, 0x2222}, {0x0104, 0x5555}, {0x0106, 0x3333}, {0x0108, 0x4444}});
 }
 
+TEST(Idioms, DummySectionsDescribeWorkspacesAndRecords) {
+  CheckImage(
+      {
+          "       DORG >8300",          // absolute dummy section: labels only
+          "PADWS  BSS  32",             // 8300
+          "FAC    BSS  8",              // 8320
+          "       DORG 0",              // record layout by offsets
+          "NEXT   BSS  2",              // 0
+          "VALUE  BSS  2",              // 2
+          "       RORG",                // program resumes at 0000
+          "       LWPI PADWS",          // 0000: 02E0 8300
+          "       LI   R1,FAC",         // 0004: 0201 8320
+          "       MOV  @VALUE(R2),R3",  // 0008: C000|D3 >C0|Ts2 >20|2 = C0E2, 0002
+          "       MOV  *R2,R2",         // 000C: C000|D2 >80|>10|2 = C092 (follow NEXT at offset 0)
+          "       DATA $,$",            // 000E: 000E, 0010: 0010 ($ is each word's own address)
+          "       END",
+      },
+      0x2000,
+      {{0x2000, 0x02E0}, {0x2002, 0x8300}, {0x2004, 0x0201}, {0x2006, 0x8320}, {0x2008, 0xC0E2},
+       {0x200A, 0x0002}, {0x200C, 0xC092}, {0x200E, 0x200E}, {0x2010, 0x2010}});
+}
+
 }  // namespace
