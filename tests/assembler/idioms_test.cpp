@@ -403,4 +403,25 @@ TEST(Idioms, DummySectionsDescribeWorkspacesAndRecords) {
        {0x200A, 0x0002}, {0x200C, 0xC092}, {0x200E, 0x200E}, {0x2010, 0x2010}});
 }
 
+TEST(Idioms, CartridgeHeader) {
+  LoadedObject o = CheckImage(
+      {
+          "       AORG >6000",
+          "       BYTE >AA,1,0,0",      // 6000: AA01, 6002: 0000 (valid header, version 1)
+          "       DATA 0,PROG,0,0",     // 6004: 0000 600C 0000 0000 (program list at 6006)
+          "PROG   DATA 0,START",        // 600C: 0000 (no next), 600E: 6016
+          "       BYTE 5",              // 6010: name length 5
+          "       TEXT 'HELLO'",        // 6011-6015: 48 45 4C 4C 4F
+          "       EVEN",                // 6016
+          "START  LIMI 0",              // 6016: 0300 0000
+          "       JMP  $",              // 601A: 10FF
+          "       END",
+      },
+      0,
+      {{0x6000, 0xAA01}, {0x6002, 0x0000}, {0x6004, 0x0000}, {0x6006, 0x600C}, {0x6008, 0x0000},
+       {0x600A, 0x0000}, {0x600C, 0x0000}, {0x600E, 0x6016}, {0x6010, 0x0548}, {0x6012, 0x454C},
+       {0x6014, 0x4C4F}, {0x6016, 0x0300}, {0x6018, 0x0000}, {0x601A, 0x10FF}});
+  EXPECT_FALSE(o.entry.has_value());
+}
+
 }  // namespace
