@@ -359,6 +359,7 @@ class AsmContext {
   int32_t last_load_seg_ = -1;
   int64_t last_load_addr_ = -1;
   int last_load_flag_ = -1;
+  bool data_since_load_ = false;  // a data word moved the loader past the last load address
   int64_t last_data_addr_ = -1;
   int last_data_flag_ = -1;
   int32_t last_data_seg_ = -1;  // segment row of the last data word

@@ -16,6 +16,7 @@ void AsmContext::ResetObjectState() {
   last_load_seg_ = -1;
   last_load_addr_ = -1;
   last_load_flag_ = -1;
+  data_since_load_ = false;
   last_data_addr_ = -1;
   last_data_flag_ = -1;
   last_data_seg_ = -1;
@@ -75,8 +76,13 @@ void AsmContext::WriteLoadAddress(uint32_t address, int flag) {
   if (!obj_file_ || opt_.compressed) return;
   if (current_segment_ == 0) return;
   uint16_t addr = static_cast<uint16_t>(address);
-  if (obj_column_ > 0 && last_load_seg_ == current_segment_ && last_load_addr_ == addr && last_load_flag_ == flag)
+  // The field is left out only when the loader already stands at this
+  // address; after data words it has moved on (an origin back to the same
+  // address overwrites what was laid down there).
+  if (obj_column_ > 0 && !data_since_load_ && last_load_seg_ == current_segment_ && last_load_addr_ == addr &&
+      last_load_flag_ == flag)
     return;
+  data_since_load_ = false;
   last_load_seg_ = current_segment_;
   last_load_addr_ = addr;
   last_load_flag_ = flag;
@@ -120,6 +126,7 @@ void AsmContext::WriteDataWord(uint32_t address, int loc_flag, uint16_t value, i
     WriteLoadAddress(addr, loc_flag);
   }
   ObjField(f, 66, 12);
+  data_since_load_ = true;
 }
 
 void AsmContext::PutByte(uint32_t address, uint8_t byte, int relocatable) {

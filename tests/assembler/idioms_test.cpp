@@ -424,4 +424,19 @@ TEST(Idioms, CartridgeHeader) {
   EXPECT_FALSE(o.entry.has_value());
 }
 
+TEST(Idioms, OriginBackToTheSameAddressOverwrites) {
+  // A second origin to the address of the last load address field must be
+  // written again: the loader has moved on with the words laid down since.
+  CheckImage(
+      {
+          "       AORG >A000",
+          "       DATA >1111,>2222",   // A000, A002
+          "       AORG >A000",         // patch the first word
+          "       DATA >3333",         // A000
+          "       END",
+      },
+      0, {{0xA000, 0x3333}, {0xA002, 0x2222}});
+  CheckImage({"       DATA >1111", "       RORG 0", "       DATA >2222", "       END"}, 0x1000, {{0x1000, 0x2222}});
+}
+
 }  // namespace
