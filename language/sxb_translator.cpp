@@ -1,0 +1,440 @@
+// The translation run: options, source loading, the main conversion pass
+// (joining, includes, the out-of-sequence queue, SUB placement), the checks of
+// the subroutine names, the library look-up and the AUTOCHAR subroutine.
+#include "language/sxb_translator.h"
+
+#include <algorithm>
+
+#include "common/file_util.h"
+#include "common/text.h"
+#include "language/char_classes.h"
+#include "language/sxb_reserved_words.h"
+#include "language/sxb_translator_run.h"
+#include "language/sxb_translator_texts.h"
+
+using namespace sxb_text;
+
+namespace sxb {
+
+namespace {
+
+const char* const kStandardRoutinePrefixes[] = {"PATTER", "CHARPA", "CHARSE", "POSITI", "SCREEN", "DELSPR",
+                                                "LOCATE", "DISTAN", "MAGNIF", "SPRITE", "MOTION", "VERSIO"};
+const char* const kCompilerNamePrefixes[] = {"NC", "NV", "NA", "SC", "SV", "SA", "L"};
+
+bool EndsWith(const std::string& s, const char* suffix) {
+  std::string_view sv(s), sf(suffix);
+  return sv.size() >= sf.size() && sv.compare(sv.size() - sf.size(), sf.size(), sf) == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadTextLines(const std::string& path) {
+  std::string data;
+  if (!ReadFileBytes(path, data)) throw SxbTranslatorError(std::string(kCannotRead) + path);
+  // A carriage return alone ends a line too.
+  for (size_t i = 0; i < data.size(); ++i)
+    if (data[i] == '\r' && (i + 1 >= data.size() || data[i + 1] != '\n')) data[i] = '\n';
+  return SplitLines(data);
+}
+
+int FindCodePosFrom(const std::string& word, const std::string& line, int from) {
+  int p = FindCodePos(word, line);
+  if (p == 0 || p >= from) return p;
+  std::string copy = line;
+  while (p > 0 && p < from) {
+    copy[static_cast<size_t>(p - 1)] = '\x01';
+    p = FindCodePos(word, copy);
+  }
+  return p;
+}
+
+Run::Run(const SxbTranslatorEnv& env, const TLogProc& log)
+    : env_(env), char_sets_(env.char_sets ? *env.char_sets : standard_sets_), log_(log) {
+  program_lines_.resize(kMaxLines + 1);
+}
+
+void Run::Log(int level, const std::string& msg) const {
+  if (!log_) return;
+  log_(level, msg.size() > 255 ? msg.substr(0, 255) : msg);
+}
+
+TLine& Run::Entry(int32_t index) {
+  if (index >= 1 && index <= kMaxLines) return program_lines_[static_cast<size_t>(index)];
+  scratch_line_ = TLine();
+  return scratch_line_;
+}
+
+void Run::ParseOptions(const std::string& options) {
+  std::string upper = UpperAscii(options);
+  std::string rest = options;
+  size_t a = upper.find("-ASMFILE=\"");
+  if (a != std::string::npos) {
+    size_t v = a + 10;
+    size_t e = options.find('"', v);
+    asm_file_name_ = options.substr(v, e == std::string::npos ? std::string::npos : e - v);
+    if (asm_file_name_.size() > 255) asm_file_name_.resize(255);
+    asm_file_given_ = true;
+    // The switches are looked for outside the file name.
+    rest = options.substr(0, a) + "\n" + (e == std::string::npos ? std::string() : options.substr(e + 1));
+  }
+  std::string rest_upper = UpperAscii(rest);
+  debug_lines_ = rest_upper.find("-DEBUG") != std::string::npos;
+  lower_case_link_ = rest_upper.find("-LCLINK") != std::string::npos;
+  std_lib_switch_ = rest.find("-STDLIB ") != std::string::npos;
+}
+
+int32_t Run::Convert(const std::string& source_file, const std::string& xb_file, int32_t line_start,
+                     int32_t line_increment, int32_t gosub_start, int32_t sub_start, const std::string& packages,
+                     const std::string& library_file, const std::string& options) {
+  if (line_start < 1 || line_increment < 1) throw SxbTranslatorError(kBadNumbering);
+  if (SameFile(source_file, xb_file)) throw SxbTranslatorError(std::string(kSameFile) + xb_file);
+  std::vector<std::string> lines = ReadTextLines(source_file);
+  source_lines_.clear();
+  source_lines_.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i)
+    source_lines_.push_back(SourceLine{std::move(lines[i]), static_cast<int32_t>(i + 1), 0});
+  source_index_ = 0;
+  source_folder_ = std::filesystem::path(source_file).parent_path().string();
+  xb_file_ = xb_file;
+  ParseOptions(options);
+  if (asm_file_given_ && !asm_file_name_.empty() && SameFile(source_file, asm_file_name_))
+    throw SxbTranslatorError(std::string(kSameFile) + asm_file_name_);
+
+  Log(kLogInfo, kStarting);
+  if (debug_lines_) Log(kLogVerbose, kDebugActive);
+  ReadPackages(packages, library_file);
+  ConvertProgram(line_start, line_increment, gosub_start, sub_start, library_file, packages);
+
+  int32_t result = (!asm_source_.empty() && asm_file_given_) ? 1 : 0;
+  while (!out_of_sequence_queue_.empty()) {
+    Log(kLogUnbelievable, kLeftInQueue + out_of_sequence_queue_.back().Text);
+    out_of_sequence_queue_.pop_back();
+  }
+  while (!stranded_.empty()) {
+    Log(kLogUnbelievable, kLeftInQueue + stranded_.back().Text);
+    stranded_.pop_back();
+  }
+  return result;
+}
+
+// Translates the queued statements in order, including those that their own
+// translation queues. A block whose END never comes would cycle through the
+// queue for ever: when a full round through the queue brings the block no
+// closer to its END, the rest is left over and reported.
+void Run::EmptyQueue(int32_t& line_index) {
+  CloseOpenCase();
+  size_t round_left = 0;
+  int64_t case_left = 0;
+  int64_t budget = 8 * static_cast<int64_t>(kMaxLines) + static_cast<int64_t>(out_of_sequence_queue_.size());
+  int32_t round_depth = 0;
+  while (!out_of_sequence_queue_.empty()) {
+    QueuedStatement q = std::move(out_of_sequence_queue_.front());
+    out_of_sequence_queue_.pop_front();
+    bool in_block = block_depth_ > 0;
+    if (in_block && round_left == 0) {
+      round_left = out_of_sequence_queue_.size() + 1;
+      round_depth = block_depth_;
+    }
+    current_source_line_ = q.SourceLine;
+    const bool case_before = in_case_;
+    const bool case_line = in_case_ && block_depth_ == 0;
+    TranslateStatement(q.Text, line_index);
+    // A CASE opened by a queued statement can only be closed by one of the
+    // statements queued when it opened; every case line uses one of them up.
+    if (!case_before && in_case_) {
+      case_left = static_cast<int64_t>(out_of_sequence_queue_.size());
+    } else if (case_line && in_case_ && --case_left < 0) {
+      CloseOpenCase();
+    }
+    if (--budget < 0) {  // a CASE opened in a block that never ends, or the like
+      Log(kLogError, kQueueNoEnd);
+      for (auto& s : out_of_sequence_queue_) stranded_.push_back(std::move(s));
+      out_of_sequence_queue_.clear();
+      block_depth_ = 0;
+      in_case_ = false;
+      break;
+    }
+    if (block_depth_ == 0) {
+      round_left = 0;
+      continue;
+    }
+    if (round_left > 0 && --round_left == 0) {
+      if (block_depth_ >= round_depth) {
+        Log(kLogError, kBlockNotClosed);
+        for (auto& s : out_of_sequence_queue_) stranded_.push_back(std::move(s));
+        out_of_sequence_queue_.clear();
+        block_depth_ = 0;
+        break;
+      }
+    }
+  }
+}
+
+// A CASE still open when the generated blocks are emitted would take every
+// following statement as one of its cases.
+void Run::CloseOpenCase() {
+  if (!in_case_) return;
+  Log(kLogError, kCaseNotClosed);
+  in_case_ = false;
+}
+
+void Run::InsertOutOfSequence(std::string& line, int32_t& line_index, int32_t sub_start) {
+  Log(kLogVerbose, kInsertingOos);
+  if (SourceAtEnd()) {
+    Log(kLogVeryVerbose, kNoSubs);
+    if (!line.empty()) TranslateStatement(line, line_index);
+    line.clear();
+  }
+  CloseOpenCase();
+  bool has_end = false;
+  for (int32_t i = std::min(line_index - 1, kMaxLines); i >= 1; --i) {
+    std::string code = TrimCtl(Entry(i).Code);
+    if (!code.empty()) {
+      has_end = UpperAscii(code) == "END";
+      break;
+    }
+  }
+  if (!has_end) TranslateStatement("END", line_index);
+  EmptyQueue(line_index);
+  TranslateStatement(std::to_string(sub_start), line_index);
+  first_insertion_done_ = true;
+}
+
+void Run::TranslateSubendWithQueue(const std::string& line, int32_t& line_index) {
+  std::string l = line;
+  for (size_t p = FindNoCase(l, "SUBEND"); p != std::string::npos; p = FindNoCase(l, "SUBEND", p + 7))
+    l.replace(p, 6, "SUBEXIT");
+  CloseOpenCase();
+  TranslateStatement(l, line_index);
+  EmptyQueue(line_index);
+}
+
+void Run::ConvertProgram(int32_t line_start, int32_t line_increment, int32_t gosub_start, int32_t sub_start,
+                         const std::string& library_file, const std::string& packages) {
+  out_of_sequence_queue_.clear();
+  asm_source_.clear();
+  constant_list_.clear();
+  in_case_ = false;
+  in_asm_block_ = false;
+  block_depth_ = 0;
+  block_counter_ = 0;
+  loop_depth_ = 0;
+  loop_overflow_ = 0;
+  loop_counter_ = 0;
+  int32_t line_index = 1;
+  out_of_sequence_queue_.push_back(QueuedStatement{std::to_string(gosub_start), 0});
+
+  if (SourceAtEnd()) Log(kLogError, kErrorReading);
+  while (!SourceAtEnd()) {
+    const SourceLine& src = source_lines_[static_cast<size_t>(source_index_)];
+    std::string line = src.Text;
+    int32_t depth = src.Depth;
+    current_source_line_ = src.LineNo;
+    ++source_index_;
+    if (in_asm_block_) {
+      std::string expanded;
+      for (char c : line) {
+        if (c == '\t')
+          expanded.append(7, ' ');
+        else
+          expanded.push_back(c);
+      }
+      line = std::move(expanded);
+    } else {
+      line = TrimCtl(line);
+      while (!SourceAtEnd()) {
+        if (!line.empty() && !EndsWith(line, "::") && !EndsWith(line, "..") && !EndsWithNoCase(line, "THEN") &&
+            !EndsWithNoCase(line, "ELSE"))
+          break;
+        if (FindCodePos("//", line) > 0 || FindCodePos("!", line) > 0 || FindCodePos("REM ", line) > 0) break;
+        if (EndsWith(line, "..")) line.resize(line.size() - 2);
+        line += " " + TrimCtl(source_lines_[static_cast<size_t>(source_index_)].Text);
+        ++source_index_;
+      }
+    }
+    std::string left = TrimLeftCtl(line);
+    if (UpperAscii(left.substr(0, 8)) == "#INCLUDE") {
+      IncludeFile(left, depth, current_source_line_);
+      line = "// " + line;
+    }
+    bool queue_waits = !out_of_sequence_queue_.empty();
+    bool starts_sub = StartsWithNoCase(TrimCtl(line), "SUB ");
+    bool subend = FindCodePos("SUBEND", line) > 0;
+    // The blocks of a SUB whose SUBEND is the last line go inside the SUB.
+    bool subend_first = queue_waits && first_insertion_done_ && subend && !starts_sub;
+    if (queue_waits && !subend_first && (starts_sub || SourceAtEnd()))
+      InsertOutOfSequence(line, line_index, sub_start);
+    if (!out_of_sequence_queue_.empty() && FindCodePos("SUBEND", line) > 0) {
+      TranslateSubendWithQueue(line, line_index);
+      line = "SUBEND";
+    }
+    TranslateStatement(line, line_index);
+  }
+
+  CloseOpenCase();
+  if (block_depth_ > 0) {
+    Log(kLogError, kBlockNotClosed);
+    block_depth_ = 0;
+  }
+  CheckSubroutineNames();
+
+  Log(kLogUnbelievable, kListOfSubs);
+  std::vector<std::string> kept;
+  for (const auto& e : subroutine_table_) {
+    Log(kLogUnbelievable, "   " + e);
+    if (!e.empty() && e[0] != '!') kept.push_back(e);
+  }
+  subroutine_table_ = std::move(kept);
+  Log(kLogVeryVerbose, kLookingInLib);
+  for (const auto& e : subroutine_table_) Log(kLogVeryVerbose, "   " + e);
+
+  current_source_line_ = 0;
+  if (use_library_file_) {
+    Log(kLogVerbose, kReadUserLib + library_file);
+    ExtractLibrarySubs(library_file, line_index);
+  }
+  if (!packages.empty()) {
+    Log(kLogVerbose, kReadPkgLib + packages);
+    size_t start = 0;
+    for (size_t semi = packages.find(';'); semi != std::string::npos; semi = packages.find(';', start)) {
+      ExtractLibrarySubs(packages.substr(start, semi - start), line_index);
+      start = semi + 1;
+    }
+  }
+  if (use_std_lib_) {
+    std::string f = (env_.program_dir / "lib" / "StdLib.xblib").string();
+    Log(kLogVerbose, kReadStdLib + f);
+    ExtractLibrarySubs(f, line_index);
+  }
+  for (size_t i = 0; i < subroutine_table_.size(); ++i) {
+    std::string e = subroutine_table_[i];
+    if (e == "<done>" || e.empty() || e[0] == '!') continue;
+    if (e == "AUTOCHAR")
+      GenerateAutochar(line_index);
+    else
+      Log(kLogWarning, kNotDeclared1 + e + kNotDeclared2);
+  }
+  line_count_ = std::min(line_index - 1, kMaxLines);
+  FinalPasses(line_start, line_increment);
+}
+
+void Run::CheckSubroutineNames() {
+  std::vector<std::string> names;
+  for (const auto& e : subroutine_table_) names.push_back(!e.empty() && e[0] == '!' ? e.substr(1) : e);
+  const std::string reserved = kCompilerReservedWords;
+  for (const auto& n : names)
+    if (!n.empty() && reserved.find(" " + n + " ") != std::string::npos)
+      Log(kLogWarning, std::string(kReserved1) + " " + n + " " + kReserved2);
+  for (size_t i = 0; i < names.size(); ++i)
+    for (size_t j = i + 1; j < names.size(); ++j)
+      if (names[i].substr(0, 6) == names[j].substr(0, 6))
+        Log(kLogWarning, kSimilar1 + names[i] + kSimilar2 + names[j] + kSimilar3);
+  for (const auto& n : names)
+    for (const char* prefix : kStandardRoutinePrefixes)
+      if (n.substr(0, 6) == prefix) Log(kLogWarning, kSimilar1 + n + kStdSimilar);
+  for (const auto& n : names) {
+    if (n.empty()) continue;
+    std::string prefix = n[0] == 'L' ? "L" : n.substr(0, 2);
+    bool listed = std::any_of(std::begin(kCompilerNamePrefixes), std::end(kCompilerNamePrefixes),
+                              [&](const char* p) { return prefix == p; });
+    if (!listed) continue;
+    std::string rest = n.substr(prefix.size());
+    if (std::all_of(rest.begin(), rest.end(), [](char c) { return IsDigit(static_cast<unsigned char>(c)); }))
+      Log(kLogWarning, kSimilar1 + n + kInvalidName);
+  }
+}
+
+void Run::GenerateAutochar(int32_t& line_index) {
+  TranslateStatement("SUB AUTOCHAR", line_index);
+  struct RunSpec {
+    int set, first, last;
+    size_t limit;
+    std::string head;
+  };
+  const RunSpec specs[] = {{0, 32, 159, 48, "  CALL CHAR("}, {1, 0, 255, 80, "  CALL LINK(\"CHAR2\","}};
+  for (const auto& spec : specs) {
+    std::string run;
+    for (int code = spec.first; code <= spec.last; ++code) {
+      std::string p = char_sets_.GetCharPattern(spec.set, code);
+      if (run.empty() && !p.empty())
+        run = spec.head + std::to_string(code) + ",\"" + p;
+      else if (!run.empty() && !p.empty())
+        run += p;
+      if (run.empty()) continue;
+      size_t after_quote = run.size() - run.find('"') - 1;
+      if (p.empty() || after_quote > spec.limit || code == spec.last) {
+        run += "\")";
+        TranslateStatement(run, line_index);
+        run.clear();
+      }
+    }
+  }
+  TranslateStatement("SUBEND", line_index);
+}
+
+void Run::WriteAsmFiles() {
+  if (asm_source_.empty()) return;
+  if (!asm_file_given_ || asm_file_name_.empty()) {
+    Log(kLogError, kNoAsmFile);
+    asm_file_given_ = false;
+    return;
+  }
+  Log(kLogInfo, kAsmWritten1 + asm_file_name_ + kAsmWritten2);
+  std::string text;
+  for (const auto& l : asm_source_) text += l + "\r\n";
+  std::string names;
+  for (const auto& l : asm_proc_names_) names += l + "\r\n";
+  try {
+    WriteFileAtomic(asm_file_name_, text);
+    WriteFileAtomic(AsmListFileName(asm_file_name_), names);
+  } catch (const std::exception& e) {
+    throw SxbTranslatorError(e.what());
+  }
+}
+
+}  // namespace sxb
+
+std::string ListCondition(const std::string& var, const std::string& list, const std::string& op) {
+  std::string joiner = op == "=" ? " OR " : " AND ";
+  int p = FindCodePos(",", list);
+  if (p == 0) return TrimCtl(var) + op + TrimCtl(list);
+  std::string r;
+  std::string rest = list;
+  while (p > 0) {
+    r += var + op + TrimCtl(rest.substr(0, static_cast<size_t>(p - 1))) + joiner;
+    rest = rest.substr(static_cast<size_t>(p));
+    if (rest.size() > 255) rest.resize(255);
+    rest = TrimCtl(rest);
+    p = FindCodePos(",", rest);
+  }
+  return r + var + op + rest;
+}
+
+std::string AsmListFileName(const std::string& asm_file_name) {
+  std::filesystem::path p(asm_file_name);
+  p.replace_extension(".lst");
+  return p.string();
+}
+
+SxbTranslatorEnv DefaultSxbTranslatorEnv() {
+  SxbTranslatorEnv env;
+  env.program_dir = ProgramDir();
+  return env;
+}
+
+int32_t ConvertSxbToXb(const SxbTranslatorEnv& env, const std::string& source_file, const std::string& xb_file,
+                       int32_t line_start, int32_t line_increment, int32_t gosub_start, int32_t sub_start,
+                       const TLogProc& log, const std::string& packages, const std::string& library_file,
+                       const std::string& options) {
+  sxb::Run run(env, log);
+  return run.Convert(source_file, xb_file, line_start, line_increment, gosub_start, sub_start, packages,
+                     library_file, options);
+}
+
+int32_t ConvertSxbToXb(const std::string& source_file, const std::string& xb_file, int32_t line_start,
+                       int32_t line_increment, int32_t gosub_start, int32_t sub_start, const TLogProc& log,
+                       const std::string& packages, const std::string& library_file, const std::string& options) {
+  return ConvertSxbToXb(DefaultSxbTranslatorEnv(), source_file, xb_file, line_start, line_increment, gosub_start,
+                        sub_start, log, packages, library_file, options);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Runs the SXB translator on text written into a temporary folder and keeps
+// what it logged and wrote.
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/file_util.h"
+#include "language/sxb_translator.h"
+#include "tests/common/test_support.h"
+
+struct SxbMessage {
+  int level;
+  std::string text;
+  bool operator==(const SxbMessage& o) const { return level == o.level && text == o.text; }
+};
+
+inline void PrintTo(const SxbMessage& m, std::ostream* os) { *os << "{" << m.level << ", \"" << m.text << "\"}"; }
+
+struct SxbResult {
+  int32_t result = -1;
+  std::string xb;  // the XB text file, lines joined with "\n" (its CR LF checked separately)
+  std::string xb_raw;
+  std::vector<SxbMessage> log;
+
+  bool Logged(int level, const std::string& text) const {
+    return std::find(log.begin(), log.end(), SxbMessage{level, text}) != log.end();
+  }
+  bool LoggedText(const std::string& text) const {
+    return std::any_of(log.begin(), log.end(), [&](const SxbMessage& m) { return m.text == text; });
+  }
+  // Messages at or below a level (0: errors, 1: warnings ...).
+  std::vector<SxbMessage> AtMost(int level) const {
+    std::vector<SxbMessage> out;
+    for (const auto& m : log)
+      if (m.level <= level) out.push_back(m);
+    return out;
+  }
+};
+
+struct SxbRunArgs {
+  int32_t line_start = 100;
+  int32_t line_increment = 10;
+  int32_t gosub_start = 20000;
+  int32_t sub_start = 30000;
+  std::string packages;
+  std::string library_file;
+  std::string options;
+};
+
+class SxbHarness {
+ public:
+  SxbHarness() { env.program_dir = dir.path() / "prog"; std::filesystem::create_directories(env.program_dir); }
+
+  std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
+  void Write(const std::string& name, const std::string& text) const {
+    std::filesystem::create_directories((dir.path() / name).parent_path());
+    WriteFileAtomic(dir.path() / name, text);
+  }
+
+  // Source lines joined with CR LF.
+  static std::string Lines(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\r\n";
+    return s;
+  }
+
+  SxbResult Translate(const std::string& source, const SxbRunArgs& a = SxbRunArgs()) {
+    Write("prog.sxb", source);
+    SxbResult r;
+    r.result = ConvertSxbToXb(env, Path("prog.sxb"), Path("prog.xb"), a.line_start, a.line_increment, a.gosub_start,
+                              a.sub_start, [&](int level, const std::string& msg) { r.log.push_back({level, msg}); },
+                              a.packages, a.library_file, a.options);
+    ReadFileBytes(Path("prog.xb"), r.xb_raw);
+    r.xb = r.xb_raw;
+    for (size_t p = r.xb.find("\r\n"); p != std::string::npos; p = r.xb.find("\r\n", p)) r.xb.erase(p, 1);
+    return r;
+  }
+  SxbResult Translate(const std::vector<std::string>& lines, const SxbRunArgs& a = SxbRunArgs()) {
+    return Translate(Lines(lines), a);
+  }
+
+  TempDir dir;
+  SxbTranslatorEnv env;
+};
