@@ -193,6 +193,12 @@ class TForm1 : public QMainWindow {
   QAction* MenuHelpManual = nullptr;
   QAction* MenuHelpWebsite = nullptr;
   QAction* MenuHelpAbout = nullptr;
+  // Export menu.
+  QAction* MenuBuild = nullptr;
+  QAction* MenuSXBtoXB = nullptr;
+  QAction* MenuTokenize = nullptr;
+  QAction* MenuTIdBit = nullptr;
+  QPushButton* bbAsmHide = nullptr;
   // Every menu item, by caption, for the other modules to enable and bind.
   std::vector<QAction*> AllMenuItems;
 
@@ -223,6 +229,11 @@ class TForm1 : public QMainWindow {
   void TabSheet4Show();
   void clbLibResize();
   void xbDblClick();
+  // Export menu (build_pipeline.cpp).
+  void MenuSXBtoXBClick();
+  void MenuTokenizeClick();
+  void MenuBuildClick();
+  void bbAsmHideClick();
 
  public:
   // The start-up of the main window (runs in the constructor) and its first
@@ -232,6 +243,12 @@ class TForm1 : public QMainWindow {
   // Shut-down: writes the settings and saves the program. False when the
   // window must stay open (the user cancelled).
   bool FormClose();
+
+  // Emulator integration hooks of the build: the first ticked automatic
+  // action after a build without errors, and the offer to patch the XB
+  // compiler with a new custom routine line.
+  void RunAutoIntegrationAction();
+  void OfferCompilerPatch(const std::string& patch_line);
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -261,6 +278,10 @@ class TForm1 : public QMainWindow {
   std::string AskSaveFileName();
   std::string AskOpenFileName();
   std::string ResolveName(const std::string& name) const;
+  // Build pipeline helpers (build_pipeline.cpp).
+  int32_t ProjectNumber(const QLineEdit* edit) const;
+  void RunPostProcessing();
+  bool ConfirmPostProcessing(const std::string& command, const std::vector<std::string>& argv);
 
   Options options_;
   bool shownOnce_ = false;
