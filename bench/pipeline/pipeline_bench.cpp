@@ -57,6 +57,17 @@ struct Folder {
   std::string Name(const char* n) const { return (dir / n).string(); }
 };
 
+// The workbench started with the program of the folder, dialog forms made.
+std::unique_ptr<TForm1> OpenWorkbench(const Folder& f) {
+  App();
+  TForm1::Options o;
+  o.programPath = f.dir / "quorvel";
+  o.arguments = {QString::fromStdString(f.Name("big.sxb"))};
+  auto form = std::make_unique<TForm1>(o);
+  CreateDialogForms(form.get());
+  return form;
+}
+
 const std::string kOptions = "-debug";  // debug lines on, no standard library
 
 void BM_Translator(benchmark::State& state) {
@@ -91,13 +102,8 @@ BENCHMARK(BM_Tokenizer)->Unit(benchmark::kMillisecond);
 // The whole command in the workbench: saving, both calls, loading the XB
 // page, the log (verbosity 3), the summary, gauge and project file.
 void BM_BuildProject(benchmark::State& state) {
-  App();
   Folder f;
-  TForm1::Options o;
-  o.programPath = f.dir / "quorvel";
-  o.arguments = {QString::fromStdString(f.Name("big.sxb"))};
-  auto form = std::make_unique<TForm1>(o);
-  CreateDialogForms(form.get());
+  auto form = OpenWorkbench(f);
   form->show();
   QApplication::processEvents();
   form->cbStandardLib->setChecked(false);
@@ -129,13 +135,8 @@ namespace {
 // and XB text, the .cset file and the project file, whose keys each reach
 // the disk at once.
 void BM_SaveProject(benchmark::State& state) {
-  App();
   Folder f;
-  TForm1::Options o;
-  o.programPath = f.dir / "quorvel";
-  o.arguments = {QString::fromStdString(f.Name("big.sxb"))};
-  auto form = std::make_unique<TForm1>(o);
-  CreateDialogForms(form.get());
+  auto form = OpenWorkbench(f);
   for (auto _ : state) benchmark::DoNotOptimize(form->SaveProject());
   DestroyDialogForms();
   form.reset();
