@@ -12,6 +12,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -69,7 +71,7 @@ struct Build : ::testing::Test {
 TEST_F(Build, TinyProgramGivesItsFilesSummaryAndGauge) {
   TForm1& f = Open("t.sxb", "X=1\nPRINT X\n");
   ModalDriver d;
-  f.MenuBuildClick();
+  f.MenuBuild->trigger();
   EXPECT_EQ(d.unexpected, 0);
   EXPECT_EQ(f.XbText(), "100 X=1\n110 PRINT X\n120 END\n");
   EXPECT_TRUE(f.xb->isReadOnly());
@@ -130,6 +132,26 @@ TEST_F(Build, TinyProgramGivesItsFilesSummaryAndGauge) {
   EXPECT_EQ(f.Memstat1->toolTip().toStdString(), g.hint);
   EXPECT_EQ(f.Memstat2->width(), g.barWidth);
   EXPECT_EQ(f.StatusPanels[2]->text().toStdString(), "Errors: 0");
+
+  // Tokenize alone from the XB page gives the same PROGRAM file.
+  fs::remove(work / "t");
+  f.MenuTokenize->trigger();
+  EXPECT_EQ(ReadAll(work / "t"), program);
+}
+
+TEST_F(Build, PackagesAndUserLibraryAreNamedInTheLog) {
+  WriteAll(fx.dir / "prog" / "lib" / "Extra.xbpkg", "CALL BEEP -> CALL SOUND\n");
+  WriteAll(work / "user.xblib", "");
+  TForm1& f = Open("t.sxb", "X=1\n");
+  ASSERT_EQ(f.clbLib->count(), 1);
+  f.clbLib->item(0)->setCheckState(Qt::Checked);
+  f.EdFileLib->setText(QString::fromStdString((work / "user.xblib").string()));
+  ModalDriver d;
+  f.MenuSXBtoXB->trigger();
+  EXPECT_EQ(d.unexpected, 0);
+  EXPECT_TRUE(Logged(f, "Package File: " + (fx.dir / "prog" / "lib" / "Extra.xbpkg").string() + ";."));
+  EXPECT_TRUE(Logged(f, "Library File: " + (work / "user.xblib").string() + "."));
+  EXPECT_EQ(f.XbText(), "100 X=1\n110 END\n");
 }
 
 TEST_F(Build, TargetShowsButtonsAndClipboardGetsTheXbText) {
@@ -248,7 +270,7 @@ TEST_F(Build, EmbeddedAssemblerFillsTheAssemblerPage) {
   EXPECT_EQ(f.LastPatchLine, "10000 DATA CLS");
 
   // Hide Tab hides the page; the program stays marked.
-  f.bbAsmHideClick();
+  f.bbAsmHide->click();
   EXPECT_FALSE(AsmTabVisible(f));
   EXPECT_TRUE(f.CustomAsmEmbedded);
 }
