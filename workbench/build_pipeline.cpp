@@ -31,6 +31,7 @@
 #include "language/sxb_translator.h"
 #include "language/sxb_translator_texts.h"
 #include "language/tokenizer.h"
+#include "workbench/build_rules.h"
 #include "workbench/build_texts.h"
 #include "workbench/forms.h"
 #include "workbench/integration/waiter.h"
@@ -111,10 +112,8 @@ void TForm1::MenuSXBtoXBClick() {
     if (it->checkState() == Qt::Checked) packages += (ProgramFolder() / "lib" / S(it->text())).string() + ";";
   }
   const std::string library = S(EdFileLib->text());
-  std::string options = cbDebug->isChecked() ? kOptDebug : "";
-  if (cbStandardLib->isChecked()) options += kOptStdLib;
-  if (cbLcLink->isChecked()) options += kOptLcLink;
-  if (haveRuntime) options += std::string(kOptAsmFile) + "\"" + asmFile + "\"";
+  const std::string options =
+      TranslatorOptions(cbDebug->isChecked(), cbStandardLib->isChecked(), cbLcLink->isChecked(), asmFile);
 
   LogMessage(kLogHeading, kSave + SxbFileName + kAndConvertTo + xbFile + ".");
   LogMessage(kLogInfo, kStartLineNr + S(MaskEdit1->text()) + kIncrement + S(MaskEdit2->text()) + ".");
@@ -147,16 +146,11 @@ void TForm1::MenuSXBtoXBClick() {
   const std::vector<std::string> names =
       SplitLines(ReadWholeFile((fs::path(AsmIncludeDir) / kCustomLst).string()));
   sgAsmProcs->clearContents();
-  std::string patchLine = kPatchLinePrefix;
-  for (size_t i = 0; i < names.size(); ++i) {
-    // The grid shows the first 32 names; the patch line takes them all.
-    if (i < 32) sgAsmProcs->setItem(static_cast<int>(i / 16), static_cast<int>(i % 16),
-                                    new QTableWidgetItem(Q(names[i])));
-    if (i > 0) patchLine += ",";
-    patchLine += names[i];
-  }
-  OfferCompilerPatch(patchLine);
-  LastPatchLine = patchLine;
+  // The grid shows the first 32 names; the patch line takes them all.
+  for (size_t i = 0; i < names.size() && i < 32; ++i)
+    sgAsmProcs->setItem(static_cast<int>(i / 16), static_cast<int>(i % 16), new QTableWidgetItem(Q(names[i])));
+  // Asks when the line differs from the one offered last and keeps it.
+  OfferCompilerPatch(CompilerPatchLine(names));
 }
 
 void TForm1::MenuTokenizeClick() {
@@ -180,9 +174,8 @@ void TForm1::MenuTokenizeClick() {
   }
   LogMessage(kLogInfo, programFile.empty() ? std::string(kTokenOmitted) : kTokenFile + programFile + ".");
   LogMessage(kLogInfo, mergeFile.empty() ? std::string(kMergeOmitted) : kMergeFile + mergeFile + ".");
-  std::string options = kOptMem + S(cbMemBase->currentText()) + " ";
-  if (cbTiBas->isChecked()) options += kOptTiBas;
-  if (cbFormat->currentIndex() == 1) options += kOptV9T9;
+  const std::string options =
+      TokenizerOptions(S(cbMemBase->currentText()), cbTiBas->isChecked(), cbFormat->currentIndex() == 1);
   VarsLoaded = false;
   LogMessage(kLogInfo, "");
   xbt::Tokenizer tokenizer(LogProc());

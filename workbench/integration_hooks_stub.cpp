@@ -4,4 +4,6 @@
 
 void TForm1::RunAutoIntegrationAction() {}
 
-void TForm1::OfferCompilerPatch(const std::string& patch_line) { (void)patch_line; }
+// The integration asks "Patch the Compiler?" and keeps the line offered last;
+// here the line is only kept.
+void TForm1::OfferCompilerPatch(const std::string& patch_line) { LastPatchLine = patch_line; }

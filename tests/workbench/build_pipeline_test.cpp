@@ -254,9 +254,14 @@ TEST_F(Build, EmbeddedAssemblerFillsTheAssemblerPage) {
   fs::create_directories(fx.dir / "runtime");
   TForm1& f = Open("t.sxb", kAsmProgram);
   f.AsmIncludeDir = (fx.dir / "runtime").string();
+  // Offered already: the integration does not ask again (and a wrong line
+  // would show its question, which no step here answers).
+  f.LastPatchLine = "10000 DATA CLS";
   ModalDriver d;
-  f.MenuSXBtoXBClick();
+  f.MenuBuild->trigger();
   EXPECT_EQ(d.unexpected, 0);
+  EXPECT_TRUE(Logged(f, "Errors:   0"));
+  EXPECT_TRUE(fs::exists(work / "t"));
   const std::string asmText = ReadAll(fx.dir / "runtime" / "custom.txt");
   ASSERT_FALSE(asmText.empty());
   EXPECT_EQ(ReadAll(fx.dir / "runtime" / "custom.lst"), "CLS\r\n");
