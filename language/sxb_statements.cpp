@@ -50,9 +50,10 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
   Entry(my_index).SourceLine = current_source_line_;
 
   std::string s = statement;
+  // (Messages are cut to 255 characters, so a long statement is cut first.)
   for (size_t i = 0; i < s.size(); ++i)
     if (static_cast<unsigned char>(s[i]) >= 128)
-      Log(kLogError, kBadChar1 + std::to_string(i + 1) + " <" + statement + ">");
+      Log(kLogError, kBadChar1 + std::to_string(i + 1) + " <" + statement.substr(0, 255) + ">");
   for (char& c : s)
     if (c == '\t') c = ' ';
 
@@ -179,16 +180,9 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
         } else {
           Log(kLogVeryVerbose, kElseBeginFound + std::to_string(block_call_line_));
           block_depth_ = 1;
-          int g = FindCodePos(" begin ", " " + s + " ");
-          std::string nnn = ZeroPad(block_counter_, 3);
-          std::string t2 = s.substr(0, static_cast<size_t>(g - 1)) + "GOSUB BLOCK" + nnn;
-          std::string rest = static_cast<size_t>(g) + 5 <= s.size() ? s.substr(static_cast<size_t>(g) + 5) : "";
-          out_of_sequence_queue_.push_back(QueuedStatement{"BLOCK" + nnn + ": " + rest, current_source_line_});
-          Log(kLogVeryVerbose, "-> " + t2);
-          Log(kLogVeryVerbose, "-> BLOCK" + nnn + ": " + rest);
+          std::string t2 = QueueBlock(s, FindCodePos(" begin ", " " + s + " "));
           TLine& call = Entry(block_call_line_);
           call.Code = call.Code + " " + t2;
-          ++block_counter_;
         }
         s.clear();
       }
@@ -218,15 +212,8 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
         block_depth_ = 1;
         Log(kLogVeryVerbose, kSubstBegin);
         Log(kLogVeryVerbose, "  " + s);
-        std::string nnn = ZeroPad(block_counter_, 3);
-        std::string t = s.substr(0, static_cast<size_t>(o - 1)) + "GOSUB BLOCK" + nnn;
-        std::string rest = static_cast<size_t>(o) + 5 <= s.size() ? s.substr(static_cast<size_t>(o) + 5) : "";
-        out_of_sequence_queue_.push_back(QueuedStatement{"BLOCK" + nnn + ": " + rest, current_source_line_});
-        Log(kLogVeryVerbose, "-> " + t);
-        Log(kLogVeryVerbose, "-> BLOCK" + nnn + ": " + rest);
-        s = t;
+        s = QueueBlock(s, o);
         block_call_line_ = my_index;
-        ++block_counter_;
       }
     }
   }
@@ -288,6 +275,21 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
   CheckLine(code);
   Entry(my_index).Code = code;
   advance();
+}
+
+// The statement with its BEGIN (at the 1-based position begin_pos of the
+// blank-padded statement) replaced by a GOSUB to the next block; the
+// statements after BEGIN become the block's first queued line.
+std::string Run::QueueBlock(const std::string& s, int begin_pos) {
+  std::string nnn = ZeroPad(block_counter_, 3);
+  size_t o = static_cast<size_t>(begin_pos);
+  std::string t = s.substr(0, o - 1) + "GOSUB BLOCK" + nnn;
+  std::string rest = o + 5 <= s.size() ? s.substr(o + 5) : "";
+  out_of_sequence_queue_.push_back(QueuedStatement{"BLOCK" + nnn + ": " + rest, current_source_line_});
+  Log(kLogVeryVerbose, "-> " + t);
+  Log(kLogVeryVerbose, "-> BLOCK" + nnn + ": " + rest);
+  ++block_counter_;
+  return t;
 }
 
 // The later steps every statement goes through, for the statement that

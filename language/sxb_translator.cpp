@@ -87,7 +87,8 @@ void Run::ParseOptions(const std::string& options) {
 int32_t Run::Convert(const std::string& source_file, const std::string& xb_file, int32_t line_start,
                      int32_t line_increment, int32_t gosub_start, int32_t sub_start, const std::string& packages,
                      const std::string& library_file, const std::string& options) {
-  if (line_start < 1 || line_increment < 1) throw SxbTranslatorError(kBadNumbering);
+  if (line_start < 1 || line_increment < 1 || gosub_start < 0 || sub_start < 0)
+    throw SxbTranslatorError(kBadNumbering);
   if (SameFile(source_file, xb_file)) throw SxbTranslatorError(std::string(kSameFile) + xb_file);
   std::vector<std::string> lines = ReadTextLines(source_file);
   source_lines_.clear();
@@ -98,8 +99,11 @@ int32_t Run::Convert(const std::string& source_file, const std::string& xb_file,
   source_folder_ = std::filesystem::path(source_file).parent_path().string();
   xb_file_ = xb_file;
   ParseOptions(options);
-  if (asm_file_given_ && !asm_file_name_.empty() && SameFile(source_file, asm_file_name_))
-    throw SxbTranslatorError(std::string(kSameFile) + asm_file_name_);
+  if (asm_file_given_ && !asm_file_name_.empty()) {
+    for (const std::string& out : {asm_file_name_, AsmListFileName(asm_file_name_)})
+      if (SameFile(source_file, out) || SameFile(xb_file, out))
+        throw SxbTranslatorError(std::string(kSameFile) + out);
+  }
 
   Log(kLogInfo, kStarting);
   if (debug_lines_) Log(kLogVerbose, kDebugActive);

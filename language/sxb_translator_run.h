@@ -105,6 +105,7 @@ class Run {
   void TranslateCharRefs(std::string& s);
   void ReplaceHexConstants(std::string& s);
   void StatementTail(std::string& code);
+  std::string QueueBlock(const std::string& s, int begin_pos);
   void CheckLine(const std::string& line);
 
   // libraries, packages, includes (sxb_libraries.cpp)

@@ -130,7 +130,7 @@ inline constexpr const char* kLabelReplace1 = "Label replace: <";
 inline constexpr const char* kLabelReplace2 = "> => ";
 inline constexpr const char* kStandardXb = "Standard Extended Basic:";
 inline constexpr const char* kLinesUsed = "Internal lines used: ";
-inline constexpr const char* kBadNumbering = "Line start and increment must be at least 1.";
+inline constexpr const char* kBadNumbering = "Line start and increment must be at least 1, the first GOSUB and SUB lines 0 or more.";
 inline constexpr const char* kSameFile = "Output file is the same as the input file: ";
 
 }  // namespace sxb_text

@@ -19,20 +19,6 @@ namespace fs = std::filesystem;
 const fs::path kSourceRoot = fs::path(QUORVEL_TEST_DATA_DIR).parent_path();
 const fs::path kFixtures = fs::path(QUORVEL_TEST_DATA_DIR) / "language" / "data" / "translator";
 
-struct XbCase {
-  const char* what;
-  Lines sxb;
-  const char* xb;
-};
-
-void RunCases(const std::vector<XbCase>& cases, const SxbRunArgs& args = SxbRunArgs()) {
-  for (const auto& c : cases) {
-    SxbHarness h;
-    SxbResult r = h.Translate(c.sxb, args);
-    EXPECT_EQ(r.xb, c.xb) << c.what;
-    EXPECT_TRUE(r.AtMost(1).empty()) << c.what << ": " << (r.AtMost(1).empty() ? "" : r.AtMost(1)[0].text);
-  }
-}
 
 // One statement in, one XB line out (the END the translator adds follows).
 void RunStatements(const std::vector<std::pair<const char*, const char*>>& cases) {
@@ -58,7 +44,7 @@ TEST(SxbStatements, HexadecimalConstants) {
 }
 
 TEST(SxbStatements, Constants) {
-  RunCases({
+  RunXbCases({
       {"blanks around = are dropped", {"CONST N = 5", "PRINT N"}, "100 PRINT 5\n110 END\n"},
       {"whole identifiers only", {"CONST MAX=10", "FOR I=1 TO MAX", "MAX2=1"}, "100 FOR I=1 TO 10\n110 MAX2=1\n120 END\n"},
       {"a CONST line is rewritten by earlier ones", {"CONST N=5", "CONST N=7", "PRINT N", "X=5"},
@@ -87,7 +73,7 @@ TEST(SxbStatements, InLists) {
 }
 
 TEST(SxbStatements, BeginEndBlocks) {
-  RunCases({
+  RunXbCases({
       {"on one line", {"IF X=1 THEN BEGIN PRINT 1 END"}, "100 IF X=1 THEN PRINT 1\n110 END\n"},
       {"END ELSE statement", {"IF X=1 THEN BEGIN", "PRINT 1", "END ELSE PRINT 2"},
        "100 IF X=1 THEN GOSUB 20000 ELSE PRINT 2\n110 END\n20000 PRINT 1\n20010 RETURN\n"},
@@ -106,7 +92,7 @@ TEST(SxbStatements, BeginEndBlocks) {
 }
 
 TEST(SxbStatements, CaseStatements) {
-  RunCases({
+  RunXbCases({
       {"values and ELSE",
        {"CASE V OF", "1: PRINT \"ONE\"", "2: PRINT \"TWO\"", "ELSE PRINT \"OTHER\"", "ENDCASE"},
        "100 ON 1-(V=1)-2*(V=2) GOSUB 20020, 20000, 20010\n110 END\n20000 PRINT \"ONE\":: RETURN\n"
@@ -190,6 +176,12 @@ TEST_F(SxbPackages, SubstitutionRules) {
 
   a.options = " -LCLINK ";
   EXPECT_EQ(h.Translate(Lines{"CALL CLS"}, a).xb, "100 CALL LINK(\"cls\")\n110 END\n");
+
+  // The statement after END ELSE gets the rules too, and its CALLs are looked up.
+  a.options = " -STDLIB ";
+  r = h.Translate(Lines{"IF X THEN BEGIN", "PRINT 1", "END ELSE CALL CLS::CALL NOSUCH"}, a);
+  EXPECT_EQ(r.xb.substr(0, r.xb.find('\n')), "100 IF X THEN GOSUB 20000 ELSE CALL LINK(\"CLS\")::CALL NOSUCH");
+  EXPECT_TRUE(r.Logged(1, "Warning: Subroutine NOSUCH not declared."));
 }
 
 TEST_F(SxbPackages, InternalNamesAndPackageSubprograms) {
@@ -218,6 +210,24 @@ TEST_F(SxbPackages, MissingPackageFileFails) {
   EXPECT_THROW(h.Translate(Lines{"X=1"}, a), SxbTranslatorError);
 }
 
+TEST_F(SxbPackages, TableLimits) {
+  std::string rules;
+  // Names of equal length: a rule's From also matches longer names it begins.
+  for (int i = 100; i < 356; ++i) rules += "CALL R" + std::to_string(i) + " -> CALL LINK(\"R\")\r\n";
+  SxbRunArgs a;
+  a.packages = Package(rules);
+  SxbResult r = h.Translate(Lines{"CALL R354", "CALL R355"}, a);
+  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, "ERROR: Too many package rules (max 255)."}}));
+  EXPECT_EQ(r.xb, "100 CALL LINK(\"R\")\n110 CALL R355\n120 END\n");
+
+  Lines calls;
+  for (int i = 0; i < 257; ++i) calls.push_back("CALL S" + std::to_string(i));
+  SxbRunArgs lib;
+  lib.library_file = h.Path("none.xblib");
+  r = h.Translate(calls, lib);
+  EXPECT_EQ(r.AtMost(0), (std::vector<SxbMessage>{{0, "ERROR: Too many subroutines (max 256)."}}));
+}
+
 TEST(SxbLibraries, UserLibrary) {
   SxbHarness h;
   SxbRunArgs a;
@@ -236,6 +246,22 @@ TEST(SxbLibraries, UserLibrary) {
   // EARLY1 stands before EARLY2 in the file and is not found.
   EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{1, "Warning: Subroutine EARLY1 not declared."}}));
   EXPECT_TRUE(r.Logged(4, "Found Sub-Routine HELLO"));
+}
+
+TEST(SxbLibraries, AssemblerProcedureFromALibrary) {
+  SxbHarness h;
+  SxbRunArgs a;
+  a.library_file = (kFixtures / "user.xblib").string();
+  a.options = "-ASMFILE=\"" + h.Path("custom.txt") + "\"";
+  SxbResult r = h.Translate(Lines{"CALL LIBASM(1)"}, a);
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.xb, "100 CALL LIBASM(1)\n110 END\n");
+  std::string asm_text, list;
+  ReadFileBytes(h.Path("custom.txt"), asm_text);
+  ReadFileBytes(h.Path("custom.lst"), list);
+  EXPECT_EQ(asm_text, " \r\nLIBASM BL @GET1       Get parameter: LIBASM(N)\r\n       INC  R6\r\n\r\n"
+                      "       B @RTN         Back to compiler.\r\n");
+  EXPECT_EQ(list, "LIBASM\r\n");
 }
 
 TEST(SxbLibraries, DeclaredSubprogramsAreNeverLookedUp) {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "common/file_util.h"
 #include "language/sxb_translator.h"
 #include "tests/common/test_support.h"
@@ -50,6 +52,16 @@ struct SxbRunArgs {
   std::string options;
 };
 
+class SxbHarness;
+
+// A table case: SXB lines in, XB text out, no warnings or errors.
+struct XbCase {
+  const char* what;
+  std::vector<std::string> sxb;
+  const char* xb;
+};
+void RunXbCases(const std::vector<XbCase>& cases, const SxbRunArgs& args = SxbRunArgs());
+
 class SxbHarness {
  public:
   SxbHarness() { env.program_dir = dir.path() / "prog"; std::filesystem::create_directories(env.program_dir); }
@@ -85,3 +97,12 @@ class SxbHarness {
   TempDir dir;
   SxbTranslatorEnv env;
 };
+
+inline void RunXbCases(const std::vector<XbCase>& cases, const SxbRunArgs& args) {
+  for (const auto& c : cases) {
+    SxbHarness h;
+    SxbResult r = h.Translate(c.sxb, args);
+    EXPECT_EQ(r.xb, c.xb) << c.what;
+    EXPECT_TRUE(r.AtMost(1).empty()) << c.what << ": " << (r.AtMost(1).empty() ? "" : r.AtMost(1)[0].text);
+  }
+}

@@ -14,20 +14,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct XbCase {
-  const char* what;
-  Lines sxb;
-  const char* xb;
-};
-
-void RunCases(const std::vector<XbCase>& cases, const SxbRunArgs& args = SxbRunArgs()) {
-  for (const auto& c : cases) {
-    SxbHarness h;
-    SxbResult r = h.Translate(c.sxb, args);
-    EXPECT_EQ(r.xb, c.xb) << c.what;
-    EXPECT_TRUE(r.AtMost(1).empty()) << c.what << ": " << (r.AtMost(1).empty() ? "" : r.AtMost(1)[0].text);
-  }
-}
 
 TEST(SxbTranslator, BlocksGoAfterTheProgramWithTheirOwnNumbers) {
   SxbHarness h;
@@ -43,7 +29,7 @@ TEST(SxbTranslator, BlocksGoAfterTheProgramWithTheirOwnNumbers) {
 }
 
 TEST(SxbTranslator, JoinsContinuedLines) {
-  RunCases({
+  RunXbCases({
       {"THEN at the end joins", {"IF X=1 THEN", "PRINT X"}, "100 IF X=1 THEN PRINT X\n110 END\n"},
       {"ELSE at the end joins", {"IF A THEN", "PRINT 1 else", "PRINT 2"}, "100 IF A THEN PRINT 1 else PRINT 2\n110 END\n"},
       {"two dots are removed", {"PRINT 1;..", "2"}, "100 PRINT 1; 2\n110 END\n"},
@@ -55,7 +41,7 @@ TEST(SxbTranslator, JoinsContinuedLines) {
 }
 
 TEST(SxbTranslator, EndBeforeTheFirstSubOnlyWhenMissing) {
-  RunCases({
+  RunXbCases({
       {"END added at the end", {"X=1"}, "100 X=1\n110 END\n"},
       {"an END in any case is kept alone", {"X=1", "end"}, "100 X=1\n110 end\n"},
       {"END added before the first SUB", {"X=1", "SUB FOO", "SUBEND"},
@@ -216,7 +202,7 @@ TEST(SxbTranslator, AutocharFromTheCharacterSets) {
 }
 
 TEST(SxbTranslator, RepeatAndWhileLoops) {
-  RunCases({
+  RunXbCases({
       {"REPEAT UNTIL", {"REPEAT", "X=X+1", "UNTIL X>5"}, "100 X=X+1\n110 IF NOT (X>5) THEN 100\n120 END\n"},
       {"WHILE ENDWHILE", {"WHILE X<5", "PRINT X", "ENDWHILE"}, "100 GOTO 120\n110 PRINT X\n120 IF X<5 THEN 110\n130 END\n"},
       {"WEND", {"WHILE X<5", "PRINT X", "WEND"}, "100 GOTO 120\n110 PRINT X\n120 IF X<5 THEN 110\n130 END\n"},
@@ -296,7 +282,7 @@ TEST(SxbTranslator, Numbering) {
 }
 
 TEST(SxbTranslator, Labels) {
-  RunCases({
+  RunXbCases({
       {"longer labels first", {"LOOP: X=1", "LOOP2: Y=2", "GOTO LOOP2", "GOTO LOOP"},
        "100 X=1\n110 Y=2\n120 GOTO 110\n130 GOTO 100\n140 END\n"},
       {"only whole labels outside strings, comments and DATA",
@@ -350,7 +336,12 @@ TEST(SxbTranslator, FailuresReachTheCaller) {
                SxbTranslatorError);
   EXPECT_THROW(ConvertSxbToXb(h.env, h.Path("a.sxb"), h.Path("x.xb"), 100, 0, 0, 0, log, "", "", ""),
                SxbTranslatorError);
+  EXPECT_THROW(ConvertSxbToXb(h.env, h.Path("a.sxb"), h.Path("x.xb"), 100, 10, -1, 0, log, "", "", ""),
+               SxbTranslatorError);
   EXPECT_THROW(ConvertSxbToXb(h.env, h.Path("a.sxb"), h.Path("a.sxb"), 100, 10, 0, 0, log, "", "", ""),
+               SxbTranslatorError);
+  EXPECT_THROW(ConvertSxbToXb(h.env, h.Path("a.sxb"), h.Path("x.xb"), 100, 10, 0, 0, log, "", "",
+                              "-ASMFILE=\"" + h.Path("a.sxb") + "\""),
                SxbTranslatorError);
   EXPECT_THROW(h.Translate(Lines{"99999999999 PRINT 1"}), SxbTranslatorError);
   EXPECT_THROW(h.Translate(Lines{"PRINT #CHAR0065"}), SxbTranslatorError);
