@@ -36,6 +36,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -172,10 +173,9 @@ void TForm1::BuildUi() {
   sgAsmProcs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   sgAsmProcs->setFixedHeight(2 * 22 + 2 * sgAsmProcs->frameWidth());
   rl->addWidget(sgAsmProcs, 1);
-  auto* hideTab = new QPushButton("Hide Tab");
-  connect(hideTab, &QPushButton::clicked, this,
-          [this] { PageControl1->setTabVisible(PageControl1->indexOf(TabSheet7), false); });
-  rl->addWidget(hideTab);
+  bbAsmHide = new QPushButton("Hide Tab");
+  connect(bbAsmHide, &QPushButton::clicked, this, &TForm1::bbAsmHideClick);
+  rl->addWidget(bbAsmHide);
   l7->addWidget(routines);
   MemoAsm = new QPlainTextEdit;
   MemoAsm->setReadOnly(true);
@@ -438,10 +438,10 @@ void TForm1::BuildMenus() {
   later(util, "Cart patching");
 
   QMenu* exp = menuBar()->addMenu("Export");
-  later(exp, "Build Project", QKeySequence("Ctrl+B"));
-  later(exp, "SXB to XB");
-  later(exp, "Tokenize");
-  later(exp, "TIdBit");
+  MenuBuild = cmd(exp, "Build Project", [this] { MenuBuildClick(); }, QKeySequence("Ctrl+B"));
+  MenuSXBtoXB = cmd(exp, "SXB to XB", [this] { MenuSXBtoXBClick(); });
+  MenuTokenize = cmd(exp, "Tokenize", [this] { MenuTokenizeClick(); });
+  MenuTIdBit = later(exp, "TIdBit");
   later(exp, "Source as HTML ");
 
   // "Help" on the right of the menu bar.
@@ -852,7 +852,14 @@ void TForm1::SetEditorText(const std::string& text) {
   SynEdit1->setModified(false);
 }
 
-std::string TForm1::XbText() const { return S(xb->toPlainText()); }
+// The raw text: toPlainText() would turn the byte 0xA0 (no-break space in
+// Latin-1) into a blank; only the line breaks are mapped back.
+std::string TForm1::XbText() const {
+  QString t = xb->document()->toRawText();
+  t.replace(QChar::ParagraphSeparator, u'\n');
+  t.replace(QChar::LineSeparator, u'\n');
+  return S(t);
+}
 
 // ------------------------------------------------- project page ----
 

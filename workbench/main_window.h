@@ -202,6 +202,12 @@ class TForm1 : public QMainWindow {
   QAction* MenuHelpManual = nullptr;
   QAction* MenuHelpWebsite = nullptr;
   QAction* MenuHelpAbout = nullptr;
+  // Export menu.
+  QAction* MenuBuild = nullptr;
+  QAction* MenuSXBtoXB = nullptr;
+  QAction* MenuTokenize = nullptr;
+  QAction* MenuTIdBit = nullptr;
+  QPushButton* bbAsmHide = nullptr;
   // Every menu item, by caption, for the other modules to enable and bind.
   std::vector<QAction*> AllMenuItems;
 
@@ -253,6 +259,11 @@ class TForm1 : public QMainWindow {
   void MemoIntRunDblClick();
   void MemoIntCompileDblClick();
   void MnSpecialClick();
+  // Export menu (build_pipeline.cpp).
+  void MenuSXBtoXBClick();
+  void MenuTokenizeClick();
+  void MenuBuildClick();
+  void bbAsmHideClick();
 
  public:
   // The start-up of the main window (runs in the constructor) and its first
@@ -295,6 +306,10 @@ class TForm1 : public QMainWindow {
   std::string AskSaveFileName();
   std::string AskOpenFileName();
   std::string ResolveName(const std::string& name) const;
+  // Build pipeline helpers (build_pipeline.cpp).
+  int32_t ProjectNumber(const QLineEdit* edit) const;
+  void RunPostProcessing();
+  bool ConfirmPostProcessing(const std::string& command, const std::vector<std::string>& argv);
 
   Options options_;
   bool shownOnce_ = false;

@@ -156,13 +156,12 @@ TEST(MainWindow, PagesMenusAndShortcuts) {
   EXPECT_EQ(f.MenuExit->shortcut(), QKeySequence("Ctrl+E"));
   EXPECT_TRUE(f.MenuPref->isEnabled());
   EXPECT_FALSE(f.MnSpecial->isVisible());
-  // Commands of later modules are present but disabled.
-  for (QAction* a : f.AllMenuItems) {
-    if (a->text() == "Build Project") {
-      EXPECT_FALSE(a->isEnabled());
-      EXPECT_EQ(a->shortcut(), QKeySequence("Ctrl+B"));
-    }
-  }
+  // The Export commands are bound; TIdBit comes with its own module.
+  EXPECT_TRUE(f.MenuBuild->isEnabled());
+  EXPECT_EQ(f.MenuBuild->shortcut(), QKeySequence("Ctrl+B"));
+  EXPECT_TRUE(f.MenuSXBtoXB->isEnabled());
+  EXPECT_TRUE(f.MenuTokenize->isEnabled());
+  EXPECT_FALSE(f.MenuTIdBit->isEnabled());
   // Double-click makes the XB page editable.
   EXPECT_TRUE(f.xb->isReadOnly());
   f.xbDblClick();
