@@ -200,4 +200,26 @@ std::string IniFile::Text() const {
   return out;
 }
 
-void IniFile::Save() { WriteFileAtomic(path_, Text()); }
+void IniFile::Save() {
+  if (batch_depth_ > 0) {
+    dirty_ = true;
+    return;
+  }
+  WriteFileAtomic(path_, Text());
+  dirty_ = false;
+}
+
+void IniFile::Batch::Commit() {
+  if (!open_) return;
+  open_ = false;
+  if (--ini_.batch_depth_ == 0 && ini_.dirty_) ini_.Save();
+}
+
+IniFile::Batch::~Batch() {
+  try {
+    Commit();
+  } catch (...) {
+    // Only reached when the batch is left by an exception: that exception is
+    // the one the caller sees.
+  }
+}

@@ -51,6 +51,23 @@ class IniFile {
   // The file's text as it would be written.
   std::string Text() const;
 
+  // Groups many writes into one write of the file: while a Batch is alive the
+  // writes only change the lines in memory; Commit() writes the file once
+  // (throwing FileError on failure). A Batch left without Commit() (an
+  // exception on the way) still tries to write what was changed.
+  class Batch {
+   public:
+    explicit Batch(IniFile& ini) : ini_(ini) { ++ini_.batch_depth_; }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    ~Batch();
+    void Commit();
+
+   private:
+    IniFile& ini_;
+    bool open_ = true;
+  };
+
  private:
   struct Line {
     std::string raw;      // the line as read or built
@@ -69,4 +86,6 @@ class IniFile {
   std::filesystem::path path_;
   std::string eol_;
   std::vector<Line> lines_;
+  int batch_depth_ = 0;
+  bool dirty_ = false;
 };

@@ -729,6 +729,7 @@ bool TForm1::FormClose() {
   if (!ConfirmUnsavedEdits(&discarded)) return false;
   if (!discarded && !EditorText().empty() && !SaveProject()) return false;
   IniFile& ini = *settings;
+  IniFile::Batch batch(ini);  // one write of the settings file
   ini.WriteInteger(kSecWindow, "Left", x());
   ini.WriteInteger(kSecWindow, "Top", y());
   ini.WriteInteger(kSecWindow, "Height", height());
@@ -743,6 +744,7 @@ bool TForm1::FormClose() {
   ini.WriteString(kSecGemini, "URL", GeminiURL);
   WriteGeminiKey();
   ini.WriteString(kSecGemini, "Model", GeminiModel);
+  batch.Commit();
   return true;
 }
 
@@ -1025,6 +1027,7 @@ void TForm1::ReadProjectKeys() {
 
 void TForm1::WriteProjectKeys() {
   IniFile& p = *project;
+  IniFile::Batch batch(p);  // one write of the project file
   std::vector<std::string> ticked;
   for (int i = 0; i < clbLib->count(); ++i)
     if (clbLib->item(i)->checkState() == Qt::Checked) ticked.push_back(S(clbLib->item(i)->text()));
@@ -1073,6 +1076,7 @@ void TForm1::WriteProjectKeys() {
     p.DeleteKey("CartPatch", "CartRelBase");
     p.DeleteKey("CartPatch", "CartRelPad");
   }
+  batch.Commit();
 }
 
 void TForm1::FillDefaultScripts(bool onlyEmpty) {

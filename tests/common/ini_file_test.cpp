@@ -119,3 +119,26 @@ TEST(IniFile, SectionLinesAsProfileSection) {
   IniFile ini(dir / "g.ini");
   EXPECT_EQ(ini.ReadSectionLines("substitute"), (std::vector<std::string>{"FOO=BAR", "noequals"}));
 }
+
+TEST(IniFile, BatchWritesTheFileOnce) {
+  TempDir dir;
+  IniFile ini(dir / "batch.ini");
+  {
+    IniFile::Batch batch(ini);
+    ini.WriteString("A", "x", "1");
+    ini.WriteBool("A", "y", true);
+    EXPECT_FALSE(fs::exists(dir / "batch.ini"));  // nothing written yet
+    batch.Commit();
+  }
+  EXPECT_EQ(Slurp(dir / "batch.ini"), "[A]\nx=1\ny=1\n");
+  ini.WriteString("A", "x", "2");  // outside a batch every write reaches the disk
+  EXPECT_EQ(IniFile(dir / "batch.ini").ReadString("A", "x"), "2");
+}
+
+TEST(IniFile, BatchCommitReportsAFailedWrite) {
+  TempDir dir;
+  IniFile ini(dir / "missing" / "x.ini");
+  IniFile::Batch batch(ini);
+  ini.WriteString("A", "x", "1");
+  EXPECT_THROW(batch.Commit(), FileError);
+}
