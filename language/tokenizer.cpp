@@ -258,6 +258,8 @@ void Tokenizer::ConvertDataLine(TLine& line, const std::string& work, const std:
       }
       item += '"';
       ++c;  // past the closing quote
+      // Blanks before the comma that follows: `DATA "A" ,"B"` has two items.
+      while (c < work.size() && work[c] == ' ') ++c;
     } else {
       size_t e = work.find(',', c);
       if (e == std::string::npos) e = work.size();
