@@ -12,7 +12,11 @@
 //   after REM (9A) or "!" (83) the rest of the line as written.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "common/file_util.h"
 #include "language/tokenizer.h"
+#include "tests/common/test_support.h"
 #include "tests/language/hex_bytes.h"
 #include "tests/language/log_capture.h"
 
@@ -204,4 +208,81 @@ TEST(TokenizeStatements, LongCommentIsOneAtom) {
   const std::string text = "REM " + std::string(250, '*');
   EXPECT_EQ(t.TokenizeLine(10, text), Hex("9A 20") + Fill(250, '*'));
   EXPECT_EQ(t.TokenizeLine(20, "!" + std::string(250, '-')), Hex("83") + Fill(250, '-'));
+}
+
+TEST(TokenizeStatements, SmallProgramFiles) {
+  // Tokens of each line (t bytes):
+  //   100 REM TEST (C) -> 9A 20 54 45 53 54 20 A9                      t=8
+  //   110 ON ERROR 150 -> 9B A5 C9 00 96                               t=5
+  //   120 READ A$ :: PRINT USING 140:A$
+  //                    -> 97 41 24 82 9C ED C9 00 8C B5 41 24          t=12
+  //   130 DATA "HI" ,X -> 93 C7 02 48 49 B3 C8 01 58                   t=9
+  //   140 IMAGE ##.#   -> A3 C8 04 23 23 2E 23                         t=7
+  //   150 END          -> 8B                                           t=1
+  // SizeTotal = 42 + 6*6 = 78, image L = 86.
+  TempDir dir;
+  const std::string in = (dir / "in.txt").string(), prg = (dir / "p").string(), mrg = (dir / "m").string();
+  std::ofstream(in, std::ios::binary) << "100 REM TEST \xA9\r\n110 ON ERROR 150\r\n"
+                                         "120 READ A$ :: PRINT USING 140:A$\r\n130 DATA \"HI\" ,X\r\n"
+                                         "140 IMAGE ##.#\r\n150 END\r\n";
+  Logged log;
+  Tokenizer t(log.Proc());
+  ASSERT_EQ(t.TokenizeFile(in, prg, mrg, "", ""), kResultOk);
+  EXPECT_EQ(t.ProgramSize(), 78u);
+  EXPECT_EQ(t.LineErrorCount(), 0);
+  std::string p, m;
+  ASSERT_TRUE(ReadFileBytes(prg, p));
+  ASSERT_TRUE(ReadFileBytes(mrg, m));
+
+  // MERGE: records t+3, line number, tokens, 00 in text order; end record.
+  // M = 12+9+16+13+11+5+4 = 70: one sector, EOF offset 69 (45).
+  ASSERT_EQ(m.size(), 384u);
+  EXPECT_EQ(ToHex(m.substr(8, 8)), "00 01 80 01 45 A3 01 00");
+  EXPECT_EQ(ToHex(m.substr(128, 70)),
+            "0B 00 64 9A 20 54 45 53 54 20 A9 00 "
+            "08 00 6E 9B A5 C9 00 96 00 "
+            "0F 00 78 97 41 24 82 9C ED C9 00 8C B5 41 24 00 "
+            "0C 00 82 93 C7 02 48 49 B3 C8 01 58 00 "
+            "0A 00 8C A3 C8 04 23 23 2E 23 00 "
+            "04 00 96 8B 00 "
+            "02 FF FF FF");
+  EXPECT_EQ(m.substr(198), std::string(186, '\0'));
+
+  // PROGRAM, short form below 37D7. Each line ends where the one before it
+  // starts: first tokens at 37CF (100), 37C8 (110), 37BA (120), 37AF (130),
+  // 37A6 (140), 37A3 (150). Table 378A..37A1, check 37A1 xor 378A = 002B.
+  // One sector, EOF offset 86 (56).
+  ASSERT_EQ(p.size(), 384u);
+  EXPECT_EQ(ToHex(p.substr(8, 8)), "00 01 01 00 56 00 00 00");
+  EXPECT_EQ(ToHex(p.substr(128, 86)),
+            "00 2B 37 A1 37 8A 37 D7 "
+            "00 96 37 A3 00 8C 37 A6 00 82 37 AF 00 78 37 BA 00 6E 37 C8 00 64 37 CF "
+            "02 8B 00 "
+            "08 A3 C8 04 23 23 2E 23 00 "
+            "0A 93 C7 02 48 49 B3 C8 01 58 00 "
+            "0D 97 41 24 82 9C ED C9 00 8C B5 41 24 00 "
+            "06 9B A5 C9 00 96 00 "
+            "09 9A 20 54 45 53 54 20 A9 00");
+  EXPECT_EQ(p.substr(214), std::string(170, '\0'));
+
+  // The same program in the long form: every address 0xC810 higher (top
+  // FFE7), table FF9A..FFB1, check 002B. Sectors: the descriptor record and
+  // one record of the 78 bytes after the first 8; EOF offset 79 (4F).
+  Tokenizer t2;
+  ASSERT_EQ(t2.TokenizeFile(in, prg, "", "", "-MEM=IV254"), kResultOk);
+  ASSERT_TRUE(ReadFileBytes(prg, p));
+  ASSERT_EQ(p.size(), 640u);
+  EXPECT_EQ(ToHex(p.substr(8, 8)), "00 02 82 01 4F FE 02 00");
+  EXPECT_EQ(p.substr(128, 256), Hex("0A AB CD FF 9A FF B1 00 2B FF E7 FF") + std::string(244, '\0'));
+  EXPECT_EQ(ToHex(p.substr(384, 80)),
+            "4E "
+            "00 96 FF B3 00 8C FF B6 00 82 FF BF 00 78 FF CA 00 6E FF D8 00 64 FF DF "
+            "02 8B 00 "
+            "08 A3 C8 04 23 23 2E 23 00 "
+            "0A 93 C7 02 48 49 B3 C8 01 58 00 "
+            "0D 97 41 24 82 9C ED C9 00 8C B5 41 24 00 "
+            "06 9B A5 C9 00 96 00 "
+            "09 9A 20 54 45 53 54 20 A9 00 "
+            "FF");
+  EXPECT_EQ(p.substr(464), std::string(176, '\0'));
 }
