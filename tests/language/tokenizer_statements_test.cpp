@@ -145,10 +145,14 @@ TEST(TokenizeStatements, DataAndImage) {
       {"IMAGE TOTAL: $###.##", "A3 C8 0E 54 4F 54 41 4C 3A 20 24 23 23 23 2E 23 23"},
       {"IMAGE \"HELLO, ####\"", "A3 C7 0B 48 45 4C 4C 4F 2C 20 23 23 23 23"},
       {"IMAGE ###,###", "A3 C8 03 23 23 23 B3 C8 03 23 23 23"},
+      // a quote inside an unquoted item is an ordinary character
+      {"IMAGE THE \"X\" ###", "A3 C8 0B 54 48 45 20 22 58 22 20 23 23 23"},
       // DATA 93: empty items add nothing but their commas
       {"DATA ,1,", "93 B3 C8 01 31 B3"},
       {"DATA 1, 2 ,3", "93 C8 01 31 B3 C8 01 32 B3 C8 01 33"},
       {"DATA \"\",\"A\"", "93 C7 00 B3 C7 01 41"},
+      {"DATA \"A\",", "93 C7 01 41 B3"},  // trailing comma, no item after it
+      {"DATA \"AB", "93 C7 02 41 42"},      // a string the line ends is closed
       {"DATA \"SAY \"\"HI\"\"\",X", "93 C7 08 53 41 59 20 22 48 49 22 B3 C8 01 58"},
       // blanks between a closing quote and the comma separate nothing
       {"DATA \"A\" ,\"B\"", "93 C7 01 41 B3 C7 01 42"},
