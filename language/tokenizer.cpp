@@ -330,7 +330,8 @@ void Tokenizer::ConvertLine(TLine& line) {
   std::string comment_text;
   auto close_current = [&]() -> bool {  // true when it was the comment keyword REM
     if (cur.empty()) return false;
-    const bool rem = !data_line && EqualsNoCase(cur, "REM");
+    // The keyword may carry control characters such as a tab: "REM\t".
+    const bool rem = !data_line && EqualsNoCase(TrimCtl(cur), "REM");
     push(std::move(cur), Src::Text);
     cur.clear();
     return rem;

@@ -201,6 +201,8 @@ TEST(TokenizeStatements, SeparatorsAndComments) {
       {"!\"quoted\"", "83 22 71 75 6F 74 65 64 22"},
       {"REM\"X", "9A 22 58"},
       {"rem 100 GOTO 200", "9A 20 31 30 30 20 47 4F 54 4F 20 32 30 30"},
+      // a tab after REM is part of the keyword's atom; the comment follows it
+      {"REM\t PRINT X::Y", "9A 20 50 52 49 4E 54 20 58 3A 3A 59"},
   };
   ExpectTokens(std::begin(cases), std::end(cases));
 }
