@@ -238,7 +238,10 @@ void Tokenizer::ConvertDataLine(TLine& line, const std::string& work, const std:
     }
     items.push_back(std::move(item));
   };
-  size_t c = keyword.size() + 1;  // after the keyword and the character after it
+  // After the keyword and the character after it, unless that character is
+  // the opening quote of the first item: DATA"A" holds the string A.
+  size_t c = keyword.size();
+  if (c < work.size() && work[c] != '"') ++c;
   while (c < work.size()) {
     while (c < work.size() && work[c] == ' ') ++c;
     std::string item;

@@ -153,6 +153,8 @@ TEST(TokenizeStatements, DataAndImage) {
       {"DATA \"\",\"A\"", "93 C7 00 B3 C7 01 41"},
       {"DATA \"A\",", "93 C7 01 41 B3"},  // trailing comma, no item after it
       {"DATA \"AB", "93 C7 02 41 42"},      // a string the line ends is closed
+      {"DATA\"A\",\"B\"", "93 C7 01 41 B3 C7 01 42"},  // no blank before the first string
+      {"IMAGE\"##\"", "A3 C7 02 23 23"},
       {"DATA \"SAY \"\"HI\"\"\",X", "93 C7 08 53 41 59 20 22 48 49 22 B3 C8 01 58"},
       // blanks between a closing quote and the comma separate nothing
       {"DATA \"A\" ,\"B\"", "93 C7 01 41 B3 C7 01 42"},
