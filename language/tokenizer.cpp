@@ -238,7 +238,10 @@ void Tokenizer::ConvertDataLine(TLine& line, const std::string& work, const std:
     }
     items.push_back(std::move(item));
   };
-  size_t c = keyword.size() + 1;  // after the keyword and the character after it
+  // After the keyword and the character after it, unless that character is
+  // the opening quote of the first item: DATA"A" holds the string A.
+  size_t c = keyword.size();
+  if (c < work.size() && work[c] != '"') ++c;
   while (c < work.size()) {
     while (c < work.size() && work[c] == ' ') ++c;
     std::string item;
@@ -258,6 +261,8 @@ void Tokenizer::ConvertDataLine(TLine& line, const std::string& work, const std:
       }
       item += '"';
       ++c;  // past the closing quote
+      // Blanks before the comma that follows: `DATA "A" ,"B"` has two items.
+      while (c < work.size() && work[c] == ' ') ++c;
     } else {
       size_t e = work.find(',', c);
       if (e == std::string::npos) e = work.size();
@@ -328,7 +333,8 @@ void Tokenizer::ConvertLine(TLine& line) {
   std::string comment_text;
   auto close_current = [&]() -> bool {  // true when it was the comment keyword REM
     if (cur.empty()) return false;
-    const bool rem = !data_line && EqualsNoCase(cur, "REM");
+    // The keyword may carry control characters such as a tab: "REM\t".
+    const bool rem = !data_line && EqualsNoCase(TrimCtl(cur), "REM");
     push(std::move(cur), Src::Text);
     cur.clear();
     return rem;
