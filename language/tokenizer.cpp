@@ -373,10 +373,11 @@ void Tokenizer::ConvertLine(TLine& line) {
     if (tibas_) comment_text += ' ';
     push(std::move(comment_text), Src::Comment);
   }
-  if (too_long) {
+  // A data line's items are read again below, under their own limit; the
+  // delimiters inside its items (the "-" of negative numbers) do not count.
+  if (too_long && !data_line) {
     Log(kLogError, std::string(msg::kErrorLine) + Dec(line.LineNr) + std::string(msg::kTooLong));
-    if (!data_line) throw TokenizeError("line too long");
-    ++line_errors_;
+    throw TokenizeError("line too long");
   }
 
   if (data_line) {

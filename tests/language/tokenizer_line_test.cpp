@@ -137,6 +137,20 @@ TEST(TokenizeLine, AtomLimitCountsNonBlankAtoms) {
   for (int i = 0; i < 63; ++i) data += ",1";
   EXPECT_NO_THROW(t.TokenizeLine(10, data));
   EXPECT_THROW(t.TokenizeLine(10, data + ",2"), TokenizeError);
+
+  // Negative numbers in DATA: the "-" is part of the item, not an atom of
+  // the line. 50 items "-1" (C8 02 2D 31 each) and 49 commas are fine.
+  std::string negatives = "DATA -1";
+  std::string want = "93 C8 02 2D 31";
+  for (int i = 0; i < 49; ++i) {
+    negatives += ",-1";
+    want += " B3 C8 02 2D 31";
+  }
+  Logged log3;
+  Tokenizer t3(log3.Proc());
+  EXPECT_EQ(ToHex(t3.TokenizeLine(10, negatives)), want);
+  EXPECT_EQ(log3.Count(kLogError, "Error: Line 10 too long."), 0);
+  EXPECT_EQ(t3.LineErrorCount(), 0);
 }
 
 TEST(TokenizeLine, Failures) {
