@@ -1,0 +1,257 @@
+// Whole SXB programs through the translator: the exact XB text, written out
+// by hand from the translation rules, and the checks every produced program
+// must pass to load and run on the TI-99/4A (rising line numbers, jump targets
+// that exist, SUB ... SUBEND after the main program, lines the tokenizer
+// accepts).
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "language/sxb_translator.h"
+#include "language/tokenizer.h"
+#include "tests/language/sxb_test_support.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+const fs::path kSourceRoot = fs::path(QUORVEL_TEST_DATA_DIR).parent_path();
+const fs::path kGame = fs::path(QUORVEL_TEST_DATA_DIR) / "language" / "data" / "translator" / "game";
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The statement text with quoted strings blanked and a "!" remark cut off.
+std::string CodeOnly(const std::string& stmt) {
+  std::string out;
+  bool quoted = false;
+  for (char c : stmt) {
+    if (c == '"') {
+      quoted = !quoted;
+      out += ' ';
+      continue;
+    }
+    if (!quoted && c == '!') break;
+    out += quoted ? ' ' : c;
+  }
+  return out;
+}
+
+// Checks that an XB text file (number, blank, statement per line) is a
+// program XB can load and run: returns the problems found, none when valid.
+std::vector<std::string> XbProblems(const std::string& xb) {
+  std::vector<std::string> problems;
+  std::map<int, std::string> lines;
+  std::istringstream in(xb);
+  std::string line;
+  int last = 0;
+  while (std::getline(in, line)) {
+    size_t blank = line.find(' ');
+    int nr = 0;
+    try {
+      nr = std::stoi(line.substr(0, blank));
+    } catch (...) {
+      problems.push_back("no line number: " + line);
+      continue;
+    }
+    if (nr < 1 || nr > 32767) problems.push_back("line number out of range: " + line);
+    if (nr <= last) problems.push_back("line number not rising: " + line);
+    last = nr;
+    std::string stmt = blank == std::string::npos ? "" : line.substr(blank + 1);
+    if (stmt.empty()) problems.push_back("empty line: " + line);
+    if (line.size() > 254) problems.push_back("line too long: " + line);
+    lines[nr] = stmt;
+  }
+  bool in_sub = false, seen_sub = false;
+  for (const auto& [nr, stmt] : lines) {
+    std::string u = Upper(CodeOnly(stmt));
+    if (u.rfind("DATA", 0) == 0 || u.rfind("REM", 0) == 0) continue;
+    if (u.rfind("SUB ", 0) == 0) {
+      if (in_sub) problems.push_back("SUB inside SUB at " + std::to_string(nr));
+      in_sub = seen_sub = true;
+    } else if (u.rfind("SUBEND", 0) == 0) {
+      if (!in_sub) problems.push_back("SUBEND without SUB at " + std::to_string(nr));
+      in_sub = false;
+    } else if (seen_sub && !in_sub) {
+      problems.push_back("statement between subprograms at " + std::to_string(nr));
+    }
+    for (const char* word : {"GOTO", "GOSUB", "THEN", "ELSE", "RESTORE", "ERROR"}) {
+      for (size_t p = u.find(word); p != std::string::npos; p = u.find(word, p + 1)) {
+        if (p > 0 && std::isalnum(static_cast<unsigned char>(u[p - 1]))) continue;
+        size_t q = p + std::string(word).size();
+        while (true) {
+          while (q < u.size() && u[q] == ' ') ++q;
+          size_t d = q;
+          while (d < u.size() && std::isdigit(static_cast<unsigned char>(u[d]))) ++d;
+          if (d == q) break;
+          if (d < u.size() && (std::isalpha(static_cast<unsigned char>(u[d])) || u[d] == '.')) break;
+          int target = std::stoi(u.substr(q, d - q));
+          if (!lines.count(target))
+            problems.push_back("line " + std::to_string(nr) + " jumps to missing " + std::to_string(target));
+          q = d;
+          while (q < u.size() && u[q] == ' ') ++q;
+          if (q < u.size() && u[q] == ',') {
+            ++q;
+            continue;
+          }
+          break;
+        }
+      }
+    }
+    for (const char* left : {"REPEAT", "UNTIL", "WHILE", "WEND", "BLOCK", "CASE ", "ENDCASE", "BEGIN", " IN[", "CONST ",
+                             "ASM ", "ASMEND", "#CHAR", "#INCLUDE"})
+      if (u.find(left) != std::string::npos)
+        problems.push_back(std::string("SXB word ") + left + " left in line " + std::to_string(nr));
+  }
+  if (in_sub) problems.push_back("SUB without SUBEND");
+  return problems;
+}
+
+// The XB text file tokenized into PROGRAM and MERGE files without an error.
+std::vector<std::string> TokenizerErrors(SxbHarness& h) {
+  std::vector<std::string> errors;
+  xbt::Tokenizer tok([&](int level, const std::string& m) {
+    if (level <= 0) errors.push_back(m);
+  });
+  int32_t rc = tok.TokenizeFile(h.Path("prog.xb"), h.Path("PROG"), h.Path("PROG-M"), h.Path("prog.vxr"), "");
+  if (rc != 0) errors.push_back("tokenizer result " + std::to_string(rc));
+  return errors;
+}
+
+TEST(SxbPrograms, ValidityCheckerFindsBrokenPrograms) {
+  EXPECT_TRUE(XbProblems("100 GOTO 110\n110 ON X GOSUB 100, 110\n120 END\n130 SUB A\n140 SUBEND\n").empty());
+  EXPECT_EQ(XbProblems("100 GOTO 120\n").size(), 1u);
+  EXPECT_EQ(XbProblems("100 X=1\n90 Y=2\n").size(), 1u);
+  EXPECT_EQ(XbProblems("100 SUB A\n110 SUBEND\n120 X=1\n").size(), 1u);
+  EXPECT_EQ(XbProblems("100 GOTO ENDWHILE001\n").size(), 1u);
+  EXPECT_EQ(XbProblems("100 IF X THEN 100 ELSE 90\n").size(), 1u);
+}
+
+// A game loop with every construct: an include, constants and hexadecimal
+// numbers, a label, REPEAT with a WHILE and a CASE inside, a CASE value with a
+// BEGIN block and an ELSE case, BEGIN ... END ELSE, IN[...] and NOT IN[...],
+// GOSUBs to labelled routines, a SUB and an ASM procedure at the end, three
+// subprograms of the standard library and a rule of the example package.
+TEST(SxbPrograms, GameLoop) {
+  SxbHarness h;
+  h.env.program_dir = kSourceRoot;
+  const std::string asm_file = h.Path("custom.txt");
+  std::vector<SxbMessage> log;
+  int32_t result = ConvertSxbToXb(h.env, (kGame / "game.sxb").string(), h.Path("prog.xb"), 100, 10, 20000, 30000,
+                                  [&](int level, const std::string& m) { log.push_back({level, m}); },
+                                  (kSourceRoot / "lib" / "Example.xbpkg").string() + ";", "",
+                                  " -STDLIB -ASMFILE=\"" + asm_file + "\"");
+  std::string xb;
+  ReadFileBytes(h.Path("prog.xb"), xb);
+  for (size_t p = xb.find("\r\n"); p != std::string::npos; p = xb.find("\r\n", p)) xb.erase(p, 1);
+
+  // Derivation, by source line:
+  // - the // comment, the #INCLUDE line (its lines follow it) and the CONST
+  //   lines leave no XB line; "! setup" is an XB remark and stays; $0F is 15
+  //   and CONST STAR=$2A stores STAR=42;
+  // - STAR inside quotes and in START is no whole identifier;
+  // - REPEAT gives the label REPEAT001 to the CALL KEY line (170);
+  // - the CASE cases are BLOCK000 (83,115), BLOCK001 (68,100), BLOCK002
+  //   (81: BEGIN, its body GOSUB QUIT and LIVES=0 and a RETURN), BLOCK003
+  //   (ELSE, written first in the GOSUB list with "1" before the index
+  //   expression); the first "-1*(" becomes "-(";
+  // - WHILE is loop 002: GOTO ENDWHILE002 (210), the body's first line gets
+  //   WHILE002 (220), ENDWHILE becomes IF Y<24 THEN WHILE002 (240);
+  // - IF K IN[32,13] THEN BEGIN becomes a GOSUB to BLOCK004 and END ELSE
+  //   appends ELSE LIVES=LIVES-1 to it;
+  // - UNTIL becomes IF NOT (LIVES<=0) THEN REPEAT001;
+  // - the last statement before SUB BLINK is RETURN, so END (370) comes
+  //   before the blocks at 20000; CALL SCROLLUP in the block becomes the
+  //   package's CALL LINK("SCRLUP"); the line 30000 only moves the counter;
+  // - BLINK and FLASH are declared; CLS, PAUSE (called in a block) and CENTER
+  //   come from the standard library in its file order.
+  const char* want =
+      "100 ! setup\n"
+      "110 CALL SCREEN(15)\n"
+      "120 RANDOMIZE\n"
+      "130 CALL CLS\n"
+      "140 CALL CENTER(1,\"STAR CATCHER\")\n"
+      "150 SCORE=0::LIVES=3\n"
+      "160 X=16::Y=1\n"
+      "170 CALL KEY(0,K,S)\n"
+      "180 ON 1-(K=83 OR K=115)-2*(K=68 OR K=100)-3*(K=81) GOSUB 20050, 20000, 20010, 20020\n"
+      "190 IF X<1 THEN X=1\n"
+      "200 IF X>32 THEN X=32\n"
+      "210 GOTO 240\n"
+      "220 CALL HCHAR(Y,X,42)\n"
+      "230 Y=Y+1\n"
+      "240 IF Y<24 THEN 220\n"
+      "250 IF K=32 OR K=13 THEN GOSUB 20060 ELSE LIVES=LIVES-1\n"
+      "260 Y=1\n"
+      "270 IF NOT (LIVES<=0) THEN 170\n"
+      "280 CALL BLINK(3)\n"
+      "290 CALL FLASH(SCORE,R$)\n"
+      "300 GOSUB 350\n"
+      "310 IF SCORE<>0 THEN 160\n"
+      "320 END\n"
+      "330 PRINT \"BYE\"\n"
+      "340 RETURN\n"
+      "350 DISPLAY AT(24,1):\"SCORE\";SCORE\n"
+      "360 RETURN\n"
+      "370 END\n"
+      "20000 X=X-1:: RETURN\n"
+      "20010 X=X+1:: RETURN\n"
+      "20020 GOSUB 330\n"
+      "20030 LIVES=0\n"
+      "20040 RETURN\n"
+      "20050 CALL PAUSE(1):: RETURN\n"
+      "20060 SCORE=SCORE+1\n"
+      "20070 CALL LINK(\"SCRLUP\")\n"
+      "20080 RETURN\n"
+      "30000 SUB BLINK(N)\n"
+      "30010 FOR I=1 TO N\n"
+      "30020 CALL SCREEN(2)::CALL SCREEN(8)\n"
+      "30030 NEXT I\n"
+      "30040 SUBEND\n"
+      "30050 SUB CLS\n"
+      "30060 CALL CLEAR\n"
+      "30070 SUBEND\n"
+      "30080 SUB PAUSE(N)\n"
+      "30090 FOR I=1 TO N*12\n"
+      "30100 NEXT I\n"
+      "30110 SUBEND\n"
+      "30120 SUB CENTER(ROW,T$)\n"
+      "30130 IF LEN(T$)>28 THEN T$=SEG$(T$,1,28)\n"
+      "30140 DISPLAY AT(ROW,INT((28-LEN(T$))/2)+1):T$\n"
+      "30150 SUBEND\n";
+  EXPECT_EQ(xb, want);
+  std::vector<SxbMessage> problems;
+  for (const auto& m : log)
+    if (m.level <= 1) problems.push_back(m);
+  EXPECT_TRUE(problems.empty()) << problems[0].text;
+  EXPECT_EQ(XbProblems(xb), std::vector<std::string>());
+  EXPECT_EQ(TokenizerErrors(h), std::vector<std::string>());
+
+  // The ASM procedure FLASH(A,B$) returning B$: A in R5, B$ in R6, BREAK in
+  // columns 8 to 12 becomes DATA >0113.
+  EXPECT_EQ(result, 1);
+  std::string asm_text, list;
+  ReadFileBytes(asm_file, asm_text);
+  ReadFileBytes(h.Path("custom.lst"), list);
+  EXPECT_EQ(asm_text,
+            " \r\n"
+            "FLASH  BL @GET2       Get parameter: FLASH(A,B$)\r\n"
+            "       MOV  R6,R0\r\n"
+            "       DATA >0113\r\n"
+            "\r\n"
+            "       LI R0,BUF      Prepare to return string buffer\r\n"
+            "       MOV R6,R1      \r\n"
+            "       BLWP @STRSTR   \r\n"
+            "\r\n"
+            "       B @RTN         Back to compiler.\r\n");
+  EXPECT_EQ(list, "FLASH\r\n");
+}
+
+}  // namespace
