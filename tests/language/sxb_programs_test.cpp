@@ -223,8 +223,8 @@ TEST(SxbPrograms, GameLoop) {
       "30100 NEXT I\n"
       "30110 SUBEND\n"
       "30120 SUB CENTER(ROW,T$)\n"
-      "30130 IF LEN(T$)>28 THEN T$=SEG$(T$,1,28)\n"
-      "30140 DISPLAY AT(ROW,INT((28-LEN(T$))/2)+1):T$\n"
+      "30130 S$=SEG$(T$,1,28)\n"
+      "30140 DISPLAY AT(ROW,INT((28-LEN(S$))/2)+1):S$\n"
       "30150 SUBEND\n";
   EXPECT_EQ(xb, want);
   std::vector<SxbMessage> problems;

@@ -276,6 +276,10 @@ TEST(SxbLibraries, DeclaredSubprogramsAreNeverLookedUp) {
             "30040 SUBEND\n");
   EXPECT_TRUE(r.AtMost(1).empty());
 
+  // A name declared before its CALL is still checked for the XB compiler.
+  r = h.Translate(Lines{"X=1", "END", "SUB SEARCH", "SUBEND", "SUB HELLO", "CALL SEARCH", "SUBEND", "CALL HELLO"}, a);
+  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{1, "Warning: SEARCH is a reserved word in XB Compiler."}}));
+
   a.library_file = h.Path("none.xblib");
   r = h.Translate(Lines{"X=1"}, a);
   EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{1, "WARNING: Library " + a.library_file +
@@ -414,6 +418,9 @@ TEST(SxbStandardLibrary, EverySubprogramTranslatesAndTokenizes) {
     // Loops and blocks are resolved to line numbers.
     for (const char* left : {"BLOCK", "REPEAT", "WHILE", " CASE ", " IN["})
       EXPECT_EQ(r.xb.find(left), std::string::npos) << name << ": " << left << "\n" << r.xb;
+    // A CASE without ELSE gives the index 0 when no case matches, which stops
+    // the program with BAD VALUE: every CASE of the library has an ELSE.
+    EXPECT_EQ(r.xb.find("ON -"), std::string::npos) << name << "\n" << r.xb;
 
     std::vector<SxbMessage> errors;
     xbt::Tokenizer tok([&](int level, const std::string& m) {
