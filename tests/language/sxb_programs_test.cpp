@@ -139,18 +139,36 @@ TEST(SxbPrograms, ValidityCheckerFindsBrokenPrograms) {
 // BEGIN block and an ELSE case, BEGIN ... END ELSE, IN[...] and NOT IN[...],
 // GOSUBs to labelled routines, a SUB and an ASM procedure at the end, three
 // subprograms of the standard library and a rule of the example package.
-TEST(SxbPrograms, GameLoop) {
+// Translates a fixture program of the game folder with the shipped standard
+// library and example package; keeps the XB text (LF line ends) and the
+// warnings and errors.
+struct ProgramRun {
   SxbHarness h;
-  h.env.program_dir = kSourceRoot;
-  const std::string asm_file = h.Path("custom.txt");
-  std::vector<SxbMessage> log;
-  int32_t result = ConvertSxbToXb(h.env, (kGame / "game.sxb").string(), h.Path("prog.xb"), 100, 10, 20000, 30000,
-                                  [&](int level, const std::string& m) { log.push_back({level, m}); },
-                                  (kSourceRoot / "lib" / "Example.xbpkg").string() + ";", "",
-                                  " -STDLIB -ASMFILE=\"" + asm_file + "\"");
+  int32_t result = -1;
   std::string xb;
-  ReadFileBytes(h.Path("prog.xb"), xb);
-  for (size_t p = xb.find("\r\n"); p != std::string::npos; p = xb.find("\r\n", p)) xb.erase(p, 1);
+  std::vector<SxbMessage> problems;
+
+  ProgramRun(const std::string& name, int32_t start, int32_t step, int32_t gosub, int32_t sub,
+             const std::string& library, const std::string& options) {
+    h.env.program_dir = kSourceRoot;
+    result = ConvertSxbToXb(h.env, (kGame / name).string(), h.Path("prog.xb"), start, step, gosub, sub,
+                            [&](int level, const std::string& m) {
+                              if (level <= 1) problems.push_back({level, m});
+                            },
+                            (kSourceRoot / "lib" / "Example.xbpkg").string() + ";",
+                            library.empty() ? "" : (kGame / library).string(),
+                            options + "-ASMFILE=\"" + h.Path("custom.txt") + "\"");
+    ReadFileBytes(h.Path("prog.xb"), xb);
+    for (size_t p = xb.find("\r\n"); p != std::string::npos; p = xb.find("\r\n", p)) xb.erase(p, 1);
+  }
+};
+
+TEST(SxbPrograms, GameLoop) {
+  ProgramRun run("game.sxb", 100, 10, 20000, 30000, "", " -STDLIB ");
+  SxbHarness& h = run.h;
+  const std::string asm_file = h.Path("custom.txt");
+  const int32_t result = run.result;
+  const std::string& xb = run.xb;
 
   // Derivation, by source line:
   // - the // comment, the #INCLUDE line (its lines follow it) and the CONST
@@ -227,10 +245,7 @@ TEST(SxbPrograms, GameLoop) {
       "30140 DISPLAY AT(ROW,INT((28-LEN(S$))/2)+1):S$\n"
       "30150 SUBEND\n";
   EXPECT_EQ(xb, want);
-  std::vector<SxbMessage> problems;
-  for (const auto& m : log)
-    if (m.level <= 1) problems.push_back(m);
-  EXPECT_TRUE(problems.empty()) << problems[0].text;
+  EXPECT_EQ(run.problems, std::vector<SxbMessage>());
   EXPECT_EQ(XbProblems(xb), std::vector<std::string>());
   EXPECT_EQ(TokenizerErrors(h), std::vector<std::string>());
 
@@ -252,6 +267,74 @@ TEST(SxbPrograms, GameLoop) {
             "\r\n"
             "       B @RTN         Back to compiler.\r\n");
   EXPECT_EQ(list, "FLASH\r\n");
+}
+
+// Subprograms with loops, blocks and a CASE inside, DATA found through a
+// label, a numbered line, a #CHAR reference, a user library taken before the
+// standard library, and a package rule with parameters in lower case.
+TEST(SxbPrograms, MenuWithSubprograms) {
+  ProgramRun run("menu.sxb", 10, 10, 0, 2000, "tools.xblib", " -STDLIB  -LCLINK ");
+  // Derivation:
+  // - #CHAR1065:2 is the standard patterns of A (65) and B (66) of the first
+  //   set; CALL FILL(1,2) follows the rule CALL FILL(P) -> CALL LINK("FILL",P)
+  //   with the LINK name in lower case;
+  // - 1000 STOP moves the counter; END (1020) follows the DATA line; the
+  //   first GOSUB line 0 and the SUB line 2000 give no XB line;
+  // - in MENU, WHILE is loop 002 (the REPEAT pass numbers the library's
+  //   REPEAT first): GOTO ENDWHILE002, the CALL KEY line is WHILE002; the
+  //   block of IF S=1 THEN BEGIN (BLOCK000) goes before SUBEND behind SUBEXIT;
+  // - in SHOWCHOICE, the cases are BLOCK001 (1), BLOCK002 (2,3 with BEGIN)
+  //   and BLOCK003 (ELSE), again inside the subprogram;
+  // - BEEPS (called in a block) and WAITFOR come from the user library in its
+  //   file order; its REPEAT ... UNTIL is loop 001.
+  const char* want =
+      "10 DIM M$(3)\n"
+      "20 CALL CHAR(128,\"003844447C4444440078242438242478\")\n"
+      "30 RESTORE 1010\n"
+      "40 FOR I=1 TO 3::READ M$(I)::NEXT I\n"
+      "50 CALL LINK(\"fill\",1,2)\n"
+      "60 CALL MENU(M$(),3,CHOICE)\n"
+      "70 CALL SHOWCHOICE(CHOICE)\n"
+      "80 CALL WAITFOR(13)\n"
+      "1000 STOP\n"
+      "1010 DATA START,OPTIONS,QUIT\n"
+      "1020 END\n"
+      "2000 SUB MENU(M$(),N,C)\n"
+      "2010 CALL CLEAR\n"
+      "2020 FOR I=1 TO N\n"
+      "2030 DISPLAY AT(I*2,3):STR$(I);\" \";M$(I)\n"
+      "2040 NEXT I\n"
+      "2050 C=0\n"
+      "2060 GOTO 2090\n"
+      "2070 CALL KEY(0,K,S)\n"
+      "2080 IF S=1 THEN GOSUB 2110\n"
+      "2090 IF C<>1 AND C<>2 AND C<>3 THEN 2070\n"
+      "2100 SUBEXIT\n"
+      "2110 C=K-48\n"
+      "2120 IF C>N THEN C=0\n"
+      "2130 RETURN\n"
+      "2140 SUBEND\n"
+      "2150 SUB SHOWCHOICE(C)\n"
+      "2160 ON 1-(C=1)-2*(C=2 OR C=3) GOSUB 2220, 2180, 2190\n"
+      "2170 SUBEXIT\n"
+      "2180 PRINT \"STARTING\":: RETURN\n"
+      "2190 PRINT \"OPTION\";C\n"
+      "2200 CALL BEEPS(1)\n"
+      "2210 RETURN\n"
+      "2220 PRINT \"?\":: RETURN\n"
+      "2230 SUBEND\n"
+      "2240 SUB BEEPS(N)\n"
+      "2250 FOR I=1 TO N::CALL SOUND(100,880,0)::NEXT I\n"
+      "2260 SUBEND\n"
+      "2270 SUB WAITFOR(K0)\n"
+      "2280 CALL KEY(0,K,S)\n"
+      "2290 IF NOT (K=K0) THEN 2280\n"
+      "2300 SUBEND\n";
+  EXPECT_EQ(run.xb, want);
+  EXPECT_EQ(run.problems, std::vector<SxbMessage>());
+  EXPECT_EQ(XbProblems(run.xb), std::vector<std::string>());
+  EXPECT_EQ(TokenizerErrors(run.h), std::vector<std::string>());
+  EXPECT_EQ(run.result, 0);
 }
 
 }  // namespace
