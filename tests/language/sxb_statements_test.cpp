@@ -56,6 +56,20 @@ TEST(SxbStatements, Constants) {
   EXPECT_EQ(r.xb, "100 PRINT N\n110 END\n");  // a CONST without "=" substitutes nothing
 }
 
+TEST(SxbStatements, ListConditions) {
+  struct Case {
+    const char *var, *list, *op, *want;
+  } cases[] = {
+      {"X", "1,2,3", "=", "X=1 OR X=2 OR X=3"},
+      {"X", "7 , 8", "<>", "X<>7 AND X<>8"},
+      {"X", "5", "<>", "X<>5"},
+      {" X ", " 5 ", "=", "X=5"},          // one item: both trimmed
+      {"X ", "1,2", "=", "X =1 OR X =2"},  // several: the variable as given
+      {"A$", "\"A,B\",\"C\"", "=", "A$=\"A,B\" OR A$=\"C\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListCondition(c.var, c.list, c.op), c.want) << c.list;
+}
+
 TEST(SxbStatements, InLists) {
   RunStatements({
       {"IF X IN[1,2,3] THEN 10", "IF X=1 OR X=2 OR X=3 THEN 10"},
