@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "language/charset.h"
 #include "language/sxb_translator.h"
 #include "language/tokenizer.h"
 #include "tests/language/sxb_test_support.h"
@@ -149,8 +150,9 @@ struct ProgramRun {
   std::vector<SxbMessage> problems;
 
   ProgramRun(const std::string& name, int32_t start, int32_t step, int32_t gosub, int32_t sub,
-             const std::string& library, const std::string& options) {
+             const std::string& library, const std::string& options, const CharSetStore* sets = nullptr) {
     h.env.program_dir = kSourceRoot;
+    h.env.char_sets = sets;
     result = ConvertSxbToXb(h.env, (kGame / name).string(), h.Path("prog.xb"), start, step, gosub, sub,
                             [&](int level, const std::string& m) {
                               if (level <= 1) problems.push_back({level, m});
@@ -335,6 +337,68 @@ TEST(SxbPrograms, MenuWithSubprograms) {
   EXPECT_EQ(XbProblems(run.xb), std::vector<std::string>());
   EXPECT_EQ(TokenizerErrors(run.h), std::vector<std::string>());
   EXPECT_EQ(run.result, 0);
+}
+
+// Nested REPEAT and WHILE loops with labels on their lines, lines joined
+// after "..", THEN and ELSE, a CASE on a string with an ELSE block, labels in
+// an ON ... GOSUB list, END ELSE BEGIN, a debug line, and AUTOCHAR built from
+// the character sets.
+TEST(SxbPrograms, AdventureWithAutochar) {
+  CharSetStore sets;
+  sets.SetPattern(0, 96, "FF818181818181FF");
+  sets.SetPattern(0, 97, "183C7EFFFF7E3C18");
+  sets.SetPattern(0, 143, "AAAAAAAAAAAAAAAA");
+  sets.SetPattern(1, 255, "0102040810204080");
+  ProgramRun run("adventure.sxb", 100, 10, 20000, 30000, "", "-debug -STDLIB ", &sets);
+  // Derivation:
+  // - ".." is dropped and the next line joined with a blank; a line ending
+  //   with THEN or ELSE takes the next one too (three lines into one IF);
+  // - the REPEAT pass numbers MAIN's REPEAT 001 and the inner one 002, the
+  //   WHILE pass continues with 003; REPEAT001 and MAIN both stand for the
+  //   GOTO ENDWHILE003 line (130), WHILE003 and SHOW_ROOM for the PRINT line;
+  // - the inner UNTIL holds the expanded IN[...] list of strings;
+  // - CASE A$: BLOCK000 for "N","S", BLOCK001 the ELSE block (written first);
+  //   the IF ... THEN BEGIN ... END ELSE BEGIN gives BLOCK002 and BLOCK003;
+  // - the last source line is not END, so END follows it (270);
+  // - #PRINT is kept with -debug (without its trailing blank);
+  // - AUTOCHAR: 96 and 97 in one CALL CHAR, 143 alone, code 255 of the second
+  //   set through CHAR2.
+  const char* want =
+      "100 ! Adventure: nested loops, string cases, joined lines, AUTOCHAR\n"
+      "110 CALL AUTOCHAR\n"
+      "120 ROOM=1\n"
+      "130 GOTO 190\n"
+      "140 PRINT \"ROOM\";ROOM ;\"OF\";4\n"
+      "150 IF ROOM=4 THEN ROOM=0 ELSE ROOM=ROOM+1\n"
+      "160 INPUT \"GO? \":A$\n"
+      "170 IF NOT (A$=\"N\" OR A$=\"S\" OR A$=\"E\" OR A$=\"W\") THEN 160\n"
+      "180 ON 1-(A$=\"N\" OR A$=\"S\") GOSUB 20010, 20000\n"
+      "190 IF ROOM<>0 THEN 140\n"
+      "200 IF NOT (ROOM=0) THEN 130\n"
+      "210 IF ROOM=0 THEN GOSUB 20040 ELSE GOSUB 20060\n"
+      "220 END\n"
+      "230 PRINT \"HALL\"::RETURN\n"
+      "240 PRINT \"CAVE\"::RETURN\n"
+      "250 PRINT \"LAKE\"::RETURN\n"
+      "260 PRINT \"GATE\"::RETURN\n"
+      "270 END\n"
+      "20000 ON ROOM+1 GOSUB 230,240,250,260,260:: RETURN\n"
+      "20010 PRINT \"NO WAY\"\n"
+      "20020 PRINT \"DEBUG \";A$\n"
+      "20030 RETURN\n"
+      "20040 PRINT \"BYE\"\n"
+      "20050 RETURN\n"
+      "20060 PRINT \"?\"\n"
+      "20070 RETURN\n"
+      "30000 SUB AUTOCHAR\n"
+      "30010 CALL CHAR(96,\"FF818181818181FF183C7EFFFF7E3C18\")\n"
+      "30020 CALL CHAR(143,\"AAAAAAAAAAAAAAAA\")\n"
+      "30030 CALL LINK(\"CHAR2\",255,\"0102040810204080\")\n"
+      "30040 SUBEND\n";
+  EXPECT_EQ(run.xb, want);
+  EXPECT_EQ(run.problems, std::vector<SxbMessage>());
+  EXPECT_EQ(XbProblems(run.xb), std::vector<std::string>());
+  EXPECT_EQ(TokenizerErrors(run.h), std::vector<std::string>());
 }
 
 }  // namespace
