@@ -432,6 +432,7 @@ TEST(SxbStandardLibrary, EverySubprogramTranslatesAndTokenizes) {
     // Loops and blocks are resolved to line numbers.
     for (const char* left : {"BLOCK", "REPEAT", "WHILE", " CASE ", " IN["})
       EXPECT_EQ(r.xb.find(left), std::string::npos) << name << ": " << left << "\n" << r.xb;
+    EXPECT_EQ(XbProblems(r.xb), std::vector<std::string>()) << name;
     // A CASE without ELSE gives the index 0 when no case matches, which stops
     // the program with BAD VALUE: every CASE of the library has an ELSE.
     EXPECT_EQ(r.xb.find("ON -"), std::string::npos) << name << "\n" << r.xb;
