@@ -24,17 +24,6 @@ namespace fs = std::filesystem;
 const fs::path kSourceRoot = fs::path(QUORVEL_TEST_DATA_DIR).parent_path();
 const fs::path kGame = fs::path(QUORVEL_TEST_DATA_DIR) / "language" / "data" / "translator" / "game";
 
-// The XB text file tokenized into PROGRAM and MERGE files without an error.
-std::vector<std::string> TokenizerErrors(SxbHarness& h) {
-  std::vector<std::string> errors;
-  xbt::Tokenizer tok([&](int level, const std::string& m) {
-    if (level <= 0) errors.push_back(m);
-  });
-  int32_t rc = tok.TokenizeFile(h.Path("prog.xb"), h.Path("PROG"), h.Path("PROG-M"), h.Path("prog.vxr"), "");
-  if (rc != 0) errors.push_back("tokenizer result " + std::to_string(rc));
-  return errors;
-}
-
 TEST(SxbPrograms, ValidityCheckerFindsBrokenPrograms) {
   EXPECT_TRUE(XbProblems("100 GOTO 110\n110 ON X GOSUB 100, 110\n120 END\n130 SUB A\n140 SUBEND\n").empty());
   EXPECT_EQ(XbProblems("100 GOTO 120\n").size(), 1u);
@@ -49,6 +38,17 @@ TEST(SxbPrograms, ValidityCheckerFindsBrokenPrograms) {
 // BEGIN block and an ELSE case, BEGIN ... END ELSE, IN[...] and NOT IN[...],
 // GOSUBs to labelled routines, a SUB and an ASM procedure at the end, three
 // subprograms of the standard library and a rule of the example package.
+// The XB text file tokenized into PROGRAM and MERGE files without an error.
+std::vector<std::string> TokenizerErrors(SxbHarness& h) {
+  std::vector<std::string> errors;
+  xbt::Tokenizer tok([&](int level, const std::string& m) {
+    if (level <= 0) errors.push_back(m);
+  });
+  int32_t rc = tok.TokenizeFile(h.Path("prog.xb"), h.Path("PROG"), h.Path("PROG-M"), h.Path("prog.vxr"), "");
+  if (rc != 0) errors.push_back("tokenizer result " + std::to_string(rc));
+  return errors;
+}
+
 // Translates a fixture program of the game folder with the shipped standard
 // library and example package; keeps the XB text (LF line ends) and the
 // warnings and errors.
@@ -72,6 +72,15 @@ struct ProgramRun {
     ReadFileBytes(h.Path("prog.xb"), xb);
     for (size_t p = xb.find("\r\n"); p != std::string::npos; p = xb.find("\r\n", p)) xb.erase(p, 1);
   }
+
+  // The XB text as derived by hand, no warning or error, and a program XB
+  // loads.
+  void ExpectXb(const char* want) {
+    EXPECT_EQ(xb, want);
+    EXPECT_EQ(problems, std::vector<SxbMessage>());
+    EXPECT_EQ(XbProblems(xb), std::vector<std::string>());
+    EXPECT_EQ(TokenizerErrors(h), std::vector<std::string>());
+  }
 };
 
 TEST(SxbPrograms, GameLoop) {
@@ -79,7 +88,6 @@ TEST(SxbPrograms, GameLoop) {
   SxbHarness& h = run.h;
   const std::string asm_file = h.Path("custom.txt");
   const int32_t result = run.result;
-  const std::string& xb = run.xb;
 
   // Derivation, by source line:
   // - the // comment, the #INCLUDE line (its lines follow it) and the CONST
@@ -155,10 +163,7 @@ TEST(SxbPrograms, GameLoop) {
       "30130 S$=SEG$(T$,1,28)\n"
       "30140 DISPLAY AT(ROW,INT((28-LEN(S$))/2)+1):S$\n"
       "30150 SUBEND\n";
-  EXPECT_EQ(xb, want);
-  EXPECT_EQ(run.problems, std::vector<SxbMessage>());
-  EXPECT_EQ(XbProblems(xb), std::vector<std::string>());
-  EXPECT_EQ(TokenizerErrors(h), std::vector<std::string>());
+  run.ExpectXb(want);
 
   // The ASM procedure FLASH(A,B$) returning B$: A in R5, B$ in R6, BREAK in
   // columns 8 to 12 becomes DATA >0113.
@@ -241,10 +246,7 @@ TEST(SxbPrograms, MenuWithSubprograms) {
       "2280 CALL KEY(0,K,S)\n"
       "2290 IF NOT (K=K0) THEN 2280\n"
       "2300 SUBEND\n";
-  EXPECT_EQ(run.xb, want);
-  EXPECT_EQ(run.problems, std::vector<SxbMessage>());
-  EXPECT_EQ(XbProblems(run.xb), std::vector<std::string>());
-  EXPECT_EQ(TokenizerErrors(run.h), std::vector<std::string>());
+  run.ExpectXb(want);
   EXPECT_EQ(run.result, 0);
 }
 
@@ -304,10 +306,7 @@ TEST(SxbPrograms, AdventureWithAutochar) {
       "30020 CALL CHAR(143,\"AAAAAAAAAAAAAAAA\")\n"
       "30030 CALL LINK(\"CHAR2\",255,\"0102040810204080\")\n"
       "30040 SUBEND\n";
-  EXPECT_EQ(run.xb, want);
-  EXPECT_EQ(run.problems, std::vector<SxbMessage>());
-  EXPECT_EQ(XbProblems(run.xb), std::vector<std::string>());
-  EXPECT_EQ(TokenizerErrors(run.h), std::vector<std::string>());
+  run.ExpectXb(want);
 }
 
 }  // namespace
