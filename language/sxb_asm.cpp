@@ -67,8 +67,7 @@ void Run::TranslateAsmProcedure(int32_t index) {
     std::string t = bl.size() > 7 ? UpperAscii(TrimCtl(bl.substr(7))) : std::string();
     if (!t.empty()) {  // ASMEND alone: no result
       std::string v = t;
-      size_t d = t.find("$(");
-      if (d != std::string::npos) v = t.substr(0, d + 1);
+      if (t.find("$(") != std::string::npos) v = t.substr(0, t.find('$') + 1);
       Log(kLogUnbelievable, kAsmReturnVar + v);
       int k = 0;
       for (int n = 1; n <= std::min(asm_param_count_, 9); ++n) {

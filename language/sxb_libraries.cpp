@@ -126,12 +126,17 @@ void Run::ScanSubroutines(const std::string& line) {
     if (std::string(kBuiltInSubprograms).find(padded) != std::string::npos) continue;
     if (internal_subroutines_.find(padded) != std::string::npos) continue;
     std::string n16 = name.substr(0, 16);
-    if (declared_subs_.count(n16) > 0) continue;
     std::string marked = "!" + name.substr(0, 15);
     if (std::find_if(subroutine_table_.begin(), subroutine_table_.end(), [&](const std::string& t) {
           return t == n16 || t == marked;
         }) != subroutine_table_.end())
       continue;
+    if (declared_subs_.count(n16) > 0) {
+      // Declared before this CALL: entered as declared, so that its name is
+      // checked like the others but never looked up in a library.
+      AddSubroutine(marked);
+      continue;
+    }
     AddSubroutine(n16);
     Log(kLogVeryVerbose, kUserSub + name);
   }

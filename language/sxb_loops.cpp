@@ -255,9 +255,8 @@ void Run::FinalPasses(int32_t line_start, int32_t line_increment) {
   for (int32_t i = 1; i <= line_count_; ++i) {
     const TLine& e = program_lines_[static_cast<size_t>(i)];
     if (e.LineNr <= 0) continue;
-    std::string l = std::to_string(e.LineNr) + " " + TrimCtl(e.Code);
-    Log(kLogVeryVerbose, l);
-    text += l + "\r\n";
+    Log(kLogVeryVerbose, std::to_string(e.LineNr) + " " + e.Code);
+    text += std::to_string(e.LineNr) + " " + TrimCtl(e.Code) + "\r\n";
   }
   try {
     WriteFileAtomic(xb_file_, text);

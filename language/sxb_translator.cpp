@@ -191,6 +191,12 @@ void Run::InsertOutOfSequence(std::string& line, int32_t& line_index, int32_t su
     line.clear();
   }
   CloseOpenCase();
+  // A block still open here would take the END below as its own end, and
+  // the program would run on into the generated blocks.
+  if (block_depth_ > 0) {
+    Log(kLogError, kBlockNotClosed);
+    block_depth_ = 0;
+  }
   bool has_end = false;
   for (int32_t i = std::min(line_index - 1, kMaxLines); i >= 1; --i) {
     std::string code = TrimCtl(Entry(i).Code);

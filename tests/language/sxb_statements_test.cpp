@@ -56,6 +56,20 @@ TEST(SxbStatements, Constants) {
   EXPECT_EQ(r.xb, "100 PRINT N\n110 END\n");  // a CONST without "=" substitutes nothing
 }
 
+TEST(SxbStatements, ListConditions) {
+  struct Case {
+    const char *var, *list, *op, *want;
+  } cases[] = {
+      {"X", "1,2,3", "=", "X=1 OR X=2 OR X=3"},
+      {"X", "7 , 8", "<>", "X<>7 AND X<>8"},
+      {"X", "5", "<>", "X<>5"},
+      {" X ", " 5 ", "=", "X=5"},          // one item: both trimmed
+      {"X ", "1,2", "=", "X =1 OR X =2"},  // several: the variable as given
+      {"A$", "\"A,B\",\"C\"", "=", "A$=\"A,B\" OR A$=\"C\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListCondition(c.var, c.list, c.op), c.want) << c.list;
+}
+
 TEST(SxbStatements, InLists) {
   RunStatements({
       {"IF X IN[1,2,3] THEN 10", "IF X=1 OR X=2 OR X=3 THEN 10"},
@@ -276,6 +290,10 @@ TEST(SxbLibraries, DeclaredSubprogramsAreNeverLookedUp) {
             "30040 SUBEND\n");
   EXPECT_TRUE(r.AtMost(1).empty());
 
+  // A name declared before its CALL is still checked for the XB compiler.
+  r = h.Translate(Lines{"X=1", "END", "SUB SEARCH", "SUBEND", "SUB HELLO", "CALL SEARCH", "SUBEND", "CALL HELLO"}, a);
+  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{1, "Warning: SEARCH is a reserved word in XB Compiler."}}));
+
   a.library_file = h.Path("none.xblib");
   r = h.Translate(Lines{"X=1"}, a);
   EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{1, "WARNING: Library " + a.library_file +
@@ -414,6 +432,10 @@ TEST(SxbStandardLibrary, EverySubprogramTranslatesAndTokenizes) {
     // Loops and blocks are resolved to line numbers.
     for (const char* left : {"BLOCK", "REPEAT", "WHILE", " CASE ", " IN["})
       EXPECT_EQ(r.xb.find(left), std::string::npos) << name << ": " << left << "\n" << r.xb;
+    EXPECT_EQ(XbProblems(r.xb), std::vector<std::string>()) << name;
+    // A CASE without ELSE gives the index 0 when no case matches, which stops
+    // the program with BAD VALUE: every CASE of the library has an ELSE.
+    EXPECT_EQ(r.xb.find("ON -"), std::string::npos) << name << "\n" << r.xb;
 
     std::vector<SxbMessage> errors;
     xbt::Tokenizer tok([&](int level, const std::string& m) {

@@ -316,14 +316,35 @@ TEST(SxbTranslator, LabelErrors) {
 
 TEST(SxbTranslator, LeftOverBlockStatementsAreReportedLastFirst) {
   SxbHarness h;
+  // Two blocks without END: the outer one is reported when the blocks are
+  // emitted, the inner one (opened while they are emitted) is left over.
   SxbResult r = h.Translate(Lines{"IF X THEN BEGIN", "IF Y THEN BEGIN", "PRINT 1"});
-  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, sxb_text::kBlockNotClosed}}));
+  EXPECT_EQ(r.AtMost(1),
+            (std::vector<SxbMessage>{{0, sxb_text::kBlockNotClosed}, {0, sxb_text::kBlockNotClosed}}));
   std::vector<std::string> reported;
   for (const auto& m : r.log)
     if (m.level == 5 && m.text.rfind(">>> ", 0) == 0) reported.push_back(m.text);
-  EXPECT_EQ(reported, (std::vector<std::string>{">>> END ", ">>> PRINT 1 ", ">>> IF Y THEN BEGIN ",
-                                                ">>> BLOCK000: ", ">>> 20000 "}));
-  EXPECT_EQ(r.xb, "100 IF X THEN GOSUB BLOCK000\n");
+  EXPECT_EQ(reported, (std::vector<std::string>{">>> BLOCK001: ", ">>> PRINT 1 "}));
+  EXPECT_EQ(r.xb, "100 IF X THEN GOSUB 20000\n110 END\n20000 IF Y THEN GOSUB BLOCK001\n");
+}
+
+// A block still open at the first SUB or at the end of the source is an
+// error; the END put before the blocks stays the program's END.
+TEST(SxbTranslator, BlockOpenAtTheBlocksIsAnError) {
+  struct Case {
+    Lines sxb;
+    const char* xb;
+  } cases[] = {
+      {{"IF X THEN BEGIN", "PRINT 1", "SUB A", "SUBEND"},
+       "100 IF X THEN GOSUB 20000\n110 END\n20000 PRINT 1\n30000 SUB A\n30010 SUBEND\n"},
+      {{"IF X THEN BEGIN", "PRINT 1"}, "100 IF X THEN GOSUB 20000\n110 END\n20000 PRINT 1\n"},
+  };
+  for (const auto& c : cases) {
+    SxbHarness h;
+    SxbResult r = h.Translate(c.sxb);
+    EXPECT_EQ(r.xb, c.xb);
+    EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, sxb_text::kBlockNotClosed}}));
+  }
 }
 
 TEST(SxbTranslator, FailuresReachTheCaller) {
