@@ -57,13 +57,16 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
   for (char& c : s)
     if (c == '\t') c = ' ';
 
-  // Embedded assembler blocks are stored as they are.
-  if (FindCodePos("ASM ", s) > 0 && (s.empty() || s[0] != '*')) {
+  // Embedded assembler blocks are stored as they are. A block opens with a
+  // statement that begins with "ASM " and closes with one that begins with
+  // "ASMEND": the words inside names (GOTO PLASM, IF CHASM THEN) never do.
+  const std::string head = TrimLeftCtl(s) + " ";
+  if (StartsWithNoCase(head, "ASM ")) {
     in_asm_block_ = true;
     ScanSubroutines(s);
   }
   if (in_asm_block_) {
-    if (FindCodePos("ASMEND ", s) > 0 && (s.empty() || s[0] != '*')) in_asm_block_ = false;
+    if (StartsWithNoCase(head, "ASMEND ")) in_asm_block_ = false;
     std::string code = "//ASM: " + s;
     Log(kLogUnbelievable, code);
     Entry(my_index).Code = code;

@@ -383,6 +383,15 @@ TEST_F(SxbAssembler, BreakAndErrors) {
   EXPECT_EQ(List(), "ONE\r\nTWO\r\n");
 }
 
+// "ASM" inside a name (PLASM, CHASM) opens no assembler block: the rest of
+// the program stays XB.
+TEST_F(SxbAssembler, AsmInsideANameIsNoBlock) {
+  SxbResult r;
+  Asm(Lines{"PLASM=1", "IF CHASM THEN 100", "PRINT PLASM"}, &r);
+  EXPECT_EQ(r.result, 0);
+  EXPECT_EQ(r.xb, "100 PLASM=1\n110 IF CHASM THEN 100\n120 PRINT PLASM\n130 END\n");
+}
+
 // The generated source assembles with zelk (wrapped with the compiler's
 // runtime names as references).
 TEST_F(SxbAssembler, ZelkAssemblesTheGeneratedSource) {
