@@ -53,17 +53,6 @@ std::string ReadWholeFile(const std::string& name) {
   return text;
 }
 
-// A text file's lines joined with LF (CR LF and LF accepted).
-std::string WithLineFeeds(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
-}
-
 std::string Hex(const QByteArray& b) { return b.toHex().toStdString(); }
 
 // The system's long time format without the time zone.
