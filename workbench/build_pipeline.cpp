@@ -200,7 +200,10 @@ void TForm1::MenuBuildClick() {
   }
   StatusBar1->setToolTip(Q(kBuildTime + ShortDate() + " " + LongTime()));
   UpdateGauge();
-  if (project) project->WriteInteger("Build", "Size", ProgramSize);
+  if (project) {
+    project->Reload();
+    project->WriteInteger("Build", "Size", ProgramSize);
+  }
   if (ErrorCount + WarningCount > 0) {
     QMessageBox box(QMessageBox::Critical, kAttention,
                     Q(kAttentionErrors + std::to_string(ErrorCount) + kAttentionWarnings +
@@ -283,6 +286,7 @@ bool TForm1::ConfirmPostProcessing(const std::string& command, const std::vector
       Hex(QCryptographicHash::hash(QByteArray::fromStdString(prjName), QCryptographicHash::Sha256));
   const std::string value = Hex(QCryptographicHash::hash(
       QByteArray::fromStdString(prjName + '\n' + command), QCryptographicHash::Sha256));
+  settings->Reload();  // the file as it is now, also for the write below
   if (settings->ReadString(kSecApproved, key) == value) return true;
   std::string text = kConfirmText + command + kConfirmProgram + argv[0];
   for (size_t i = 1; i < argv.size(); ++i) text += kConfirmArgument + argv[i];

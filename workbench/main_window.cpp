@@ -688,6 +688,7 @@ void TForm1::MenuPrefClick() {
   GroupBoxIntegration->setVisible(p->TargetKind() != 0);
   IniFile& ini = *settings;
   {
+    ini.Reload();  // keys another running workbench wrote meanwhile stay
     IniFile::Batch batch(ini);  // one write of the settings file
     ini.WriteInteger(kSecFont, "Size", EditorFontSize);
     ini.WriteInteger(kSecIntegration, "Target", p->TargetKind());
@@ -754,6 +755,9 @@ bool TForm1::FormClose() {
 void TForm1::WriteShutdownSettings() {
   using namespace texts;
   IniFile& ini = *settings;
+  // Written over the file as it is now: settings that another running
+  // workbench stored since this one started are kept.
+  ini.Reload();
   IniFile::Batch batch(ini);  // one write of the settings file
   ini.WriteInteger(kSecWindow, "Left", x());
   ini.WriteInteger(kSecWindow, "Top", y());
@@ -1077,6 +1081,7 @@ void TForm1::ReadProjectKeys() {
 
 void TForm1::WriteProjectKeys() {
   IniFile& p = *project;
+  p.Reload();  // keys written to the file since it was opened stay
   IniFile::Batch batch(p);  // one write of the project file
   std::vector<std::string> ticked;
   for (int i = 0; i < clbLib->count(); ++i)

@@ -167,3 +167,23 @@ TEST_F(Safety, SaveLogNeverReplacesTheProgram) {
   EXPECT_EQ(d.texts.at(0), texts::kNotTheSource + a.string());
   EXPECT_EQ(ReadAll(a), "PRINT 1\n");
 }
+
+// Settings and project keys are written over the files as they are at that
+// moment: what another running workbench (or the user) stored since this one
+// read them is kept.
+TEST_F(Safety, WritesKeepKeysStoredMeanwhile) {
+  fs::path a = Make("a.sxb", "A=1\n");
+  TForm1& f = fx.Start();
+  ASSERT_TRUE(f.LoadProject(a.string()));
+  {
+    IniFile other(fx.ini());
+    other.WriteString("Assembler", "Path", "/opt/zelk");
+    IniFile prj(work() / "a.xbp");
+    prj.WriteString("Other", "Note", "kept");
+  }
+  EXPECT_TRUE(fx.Close());
+  EXPECT_EQ(IniFile(fx.ini()).ReadString("Assembler", "Path"), "/opt/zelk");
+  EXPECT_EQ(IniFile(fx.ini()).ReadString("Recent", "File1"), a.string());
+  EXPECT_EQ(IniFile(work() / "a.xbp").ReadString("Other", "Note"), "kept");
+  EXPECT_EQ(IniFile(work() / "a.xbp").ReadString("Files", "SXB"), a.string());
+}
