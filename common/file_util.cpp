@@ -1,5 +1,6 @@
 #include "common/file_util.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,11 +28,25 @@ bool ReadFileBytes(const fs::path& path, std::string& out) {
   return true;
 }
 
-bool TryWriteFileAtomic(const fs::path& path, const std::string& data, std::string* error) {
+bool TryWriteFileAtomic(const fs::path& name, const std::string& data, std::string* error) {
   auto fail = [&](const std::string& what) {
     if (error) *error = what;
     return false;
   };
+  // A symbolic link keeps pointing at the file it names: the file it leads to
+  // is the one replaced, not the link.
+  fs::path path = name;
+  std::error_code lec;
+  if (fs::is_symlink(name, lec) && fs::exists(name, lec)) {
+    fs::path target = fs::canonical(name, lec);
+    if (!lec) path = target;
+  }
+  // An existing file keeps its permissions, and one the user may not write
+  // (a read-only file) is refused as a direct write would be.
+  struct stat old_stat {};
+  const bool had_file = ::stat(path.c_str(), &old_stat) == 0 && S_ISREG(old_stat.st_mode);
+  if (had_file && ::access(path.c_str(), W_OK) != 0)
+    return fail("Can't write file " + name.string() + ": " + std::strerror(errno));
   fs::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
   static thread_local std::mt19937 rng{std::random_device{}()};
@@ -43,6 +58,8 @@ bool TryWriteFileAtomic(const fs::path& path, const std::string& data, std::stri
   }
   if (!f) return fail("Can't write file " + path.string() + ": " + std::strerror(errno));
   bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  // Best effort: some file systems (FAT) have no permission bits to set.
+  if (had_file) (void)::fchmod(fileno(f), old_stat.st_mode & 0777);
   ok = (std::fflush(f) == 0) && ok;
   ok = (fsync(fileno(f)) == 0) && ok;
   ok = (std::fclose(f) == 0) && ok;
@@ -53,8 +70,9 @@ bool TryWriteFileAtomic(const fs::path& path, const std::string& data, std::stri
   }
   fs::rename(tmp, path, ec);
   if (ec) {
+    const std::string why = ec.message();
     fs::remove(tmp, ec);
-    return fail("Can't write file " + path.string() + ": " + ec.message());
+    return fail("Can't write file " + path.string() + ": " + why);
   }
   return true;
 }

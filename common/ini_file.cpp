@@ -40,8 +40,13 @@ IniFile::Line IniFile::ParseLine(const std::string& raw) {
 
 void IniFile::Reload() {
   lines_.clear();
+  unreadable_ = false;
   std::string data;
-  if (!ReadFileBytes(path_, data)) return;
+  if (!ReadFileBytes(path_, data)) {
+    std::error_code ec;
+    unreadable_ = std::filesystem::is_regular_file(path_, ec);
+    return;
+  }
   size_t lf = data.find('\n');
   if (lf != std::string::npos) eol_ = (lf > 0 && data[lf - 1] == '\r') ? "\r\n" : "\n";
   for (auto& raw : SplitLines(data)) lines_.push_back(ParseLine(raw));
@@ -205,6 +210,7 @@ void IniFile::Save() {
     dirty_ = true;
     return;
   }
+  if (unreadable_) throw FileError("Can't read file " + path_.string() + "; it is not overwritten.");
   WriteFileAtomic(path_, Text());
   dirty_ = false;
 }

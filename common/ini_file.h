@@ -17,8 +17,9 @@
 
 class IniFile {
  public:
-  // Opens path (a missing or unreadable file is an empty store). New files are
-  // written with default_eol ("\n" or "\r\n").
+  // Opens path (a missing or unreadable file is an empty store; writes to a
+  // file that exists but could not be read throw FileError, so its contents
+  // are never lost). New files are written with default_eol ("\n" or "\r\n").
   explicit IniFile(std::filesystem::path path, std::string default_eol = "\n");
 
   const std::filesystem::path& path() const { return path_; }
@@ -87,5 +88,8 @@ class IniFile {
   std::string eol_;
   std::vector<Line> lines_;
   int batch_depth_ = 0;
+  // The file exists but could not be read: it is never replaced by a store
+  // that lacks its contents.
+  bool unreadable_ = false;
   bool dirty_ = false;
 };

@@ -53,17 +53,6 @@ std::string ReadWholeFile(const std::string& name) {
   return text;
 }
 
-// A text file's lines joined with LF (CR LF and LF accepted).
-std::string WithLineFeeds(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
-}
-
 std::string Hex(const QByteArray& b) { return b.toHex().toStdString(); }
 
 // The system's long time format without the time zone.
@@ -211,7 +200,10 @@ void TForm1::MenuBuildClick() {
   }
   StatusBar1->setToolTip(Q(kBuildTime + ShortDate() + " " + LongTime()));
   UpdateGauge();
-  if (project) project->WriteInteger("Build", "Size", ProgramSize);
+  if (project) {
+    project->Reload();
+    project->WriteInteger("Build", "Size", ProgramSize);
+  }
   if (ErrorCount + WarningCount > 0) {
     QMessageBox box(QMessageBox::Critical, kAttention,
                     Q(kAttentionErrors + std::to_string(ErrorCount) + kAttentionWarnings +
@@ -294,6 +286,7 @@ bool TForm1::ConfirmPostProcessing(const std::string& command, const std::vector
       Hex(QCryptographicHash::hash(QByteArray::fromStdString(prjName), QCryptographicHash::Sha256));
   const std::string value = Hex(QCryptographicHash::hash(
       QByteArray::fromStdString(prjName + '\n' + command), QCryptographicHash::Sha256));
+  settings->Reload();  // the file as it is now, also for the write below
   if (settings->ReadString(kSecApproved, key) == value) return true;
   std::string text = kConfirmText + command + kConfirmProgram + argv[0];
   for (size_t i = 1; i < argv.size(); ++i) text += kConfirmArgument + argv[i];

@@ -674,24 +674,9 @@ void TForm1::MenuPrefClick() {
   if (!ok) return;
   EditorFontSize = p->EditorFontSize();
   ApplyFontSize();
-  IniFile& ini = *settings;
-  ini.WriteInteger(kSecFont, "Size", EditorFontSize);
-  ini.WriteInteger(kSecIntegration, "Target", p->TargetKind());
-  ini.WriteString(kSecIntegration, "TargetID", p->TargetId());
-  ini.WriteString(kSecIntegration, "Delay", p->DelayText());
-  ini.WriteInteger(kSecIntegration, "Device", p->DeviceIndex());
-  ini.WriteString(kSecIntegration, kKeyDeviceText, p->DeviceText());
-  ini.WriteBool(kSecIntegration, "XBCopy", p->XbToClipboard());
-  ini.WriteInteger(kSecIntegration, "FileConv", p->FileNameConvention());
-  ini.WriteBool(kSecEnvironment, "Mem32k", p->Mem32k());
-  ini.WriteString(kSecEnvironment, "FIAD", p->FiadDir());
-  ini.WriteString(kSecAssembler, "Path", p->AsmPath());
-  ini.WriteString(kSecAssembler, "Include", p->AsmIncludeDir());
-  ini.WriteBool(kSecAssembler, "List", p->AsmListing());
-  ini.WriteInteger(kSecAssembler, "TimeOut", p->AsmTimeout());
-  ini.WriteString(kSecGemini, "URL", p->GeminiUrl());
+  // The module takes the values first: a settings file that cannot be
+  // written (its error box follows) still leaves them in use for this run.
   GeminiKey = p->GeminiKey();
-  WriteGeminiKey();
   IntDevice = Cut(p->DeviceText(), 8);
   AsmPath = p->AsmPath();
   AsmIncludeDir = p->AsmIncludeDir();
@@ -701,6 +686,28 @@ void TForm1::MenuPrefClick() {
   FiadDir = p->FiadDir();
   GeminiURL = p->GeminiUrl();
   GroupBoxIntegration->setVisible(p->TargetKind() != 0);
+  IniFile& ini = *settings;
+  {
+    ini.Reload();  // keys another running workbench wrote meanwhile stay
+    IniFile::Batch batch(ini);  // one write of the settings file
+    ini.WriteInteger(kSecFont, "Size", EditorFontSize);
+    ini.WriteInteger(kSecIntegration, "Target", p->TargetKind());
+    ini.WriteString(kSecIntegration, "TargetID", p->TargetId());
+    ini.WriteString(kSecIntegration, "Delay", p->DelayText());
+    ini.WriteInteger(kSecIntegration, "Device", p->DeviceIndex());
+    ini.WriteString(kSecIntegration, kKeyDeviceText, p->DeviceText());
+    ini.WriteBool(kSecIntegration, "XBCopy", p->XbToClipboard());
+    ini.WriteInteger(kSecIntegration, "FileConv", p->FileNameConvention());
+    ini.WriteBool(kSecEnvironment, "Mem32k", p->Mem32k());
+    ini.WriteString(kSecEnvironment, "FIAD", p->FiadDir());
+    ini.WriteString(kSecAssembler, "Path", p->AsmPath());
+    ini.WriteString(kSecAssembler, "Include", p->AsmIncludeDir());
+    ini.WriteBool(kSecAssembler, "List", p->AsmListing());
+    ini.WriteInteger(kSecAssembler, "TimeOut", p->AsmTimeout());
+    ini.WriteString(kSecGemini, "URL", p->GeminiUrl());
+    WriteGeminiKey();
+    batch.Commit();
+  }
   UpdateGauge();
 }
 
@@ -712,9 +719,16 @@ void TForm1::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  // A failure while saving keeps the window open with its text.
+  // A failure while saving keeps the window open with its text; the program
+  // then counts as unsaved, so the next close asks Save, Discard or Cancel
+  // instead of failing the same way again.
   bool ok = false;
-  RunCommand([&] { ok = FormClose(); });
+  bool failed = true;
+  RunCommand([&] {
+    ok = FormClose();
+    failed = false;
+  });
+  if (failed) saveFailed_ = true;
   if (ok) {
     e->accept();
   } else {
@@ -728,7 +742,22 @@ bool TForm1::FormClose() {
   bool discarded = false;
   if (!ConfirmUnsavedEdits(&discarded)) return false;
   if (!discarded && !EditorText().empty() && !SaveProject()) return false;
+  // The settings file failing (a read-only program folder) is shown, but
+  // never keeps the window from closing: the program is saved already.
+  try {
+    WriteShutdownSettings();
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+  return true;
+}
+
+void TForm1::WriteShutdownSettings() {
+  using namespace texts;
   IniFile& ini = *settings;
+  // Written over the file as it is now: settings that another running
+  // workbench stored since this one started are kept.
+  ini.Reload();
   IniFile::Batch batch(ini);  // one write of the settings file
   ini.WriteInteger(kSecWindow, "Left", x());
   ini.WriteInteger(kSecWindow, "Top", y());
@@ -745,7 +774,6 @@ bool TForm1::FormClose() {
   WriteGeminiKey();
   ini.WriteString(kSecGemini, "Model", GeminiModel);
   batch.Commit();
-  return true;
 }
 
 void TForm1::MenuExitClick() { close(); }
@@ -766,6 +794,7 @@ void TForm1::TrackBarVerboseChange() {
 
 void TForm1::MenuItemLogSaveClick() {
   std::string name = SxbFileName.empty() ? ".log" : ChangeExtension(SxbFileName, ".log");
+  if (!SxbFileName.empty() && SameFile(name, SxbFileName)) throw FileError(texts::kNotTheSource + name);
   std::string text;
   for (QTextBlock b = Log->document()->begin(); b.isValid(); b = b.next()) {
     if (Log->document()->isEmpty()) break;
@@ -847,11 +876,24 @@ void TForm1::MenuHelpAboutClick() {
 
 // ------------------------------------------------------- editor ----
 
-std::string TForm1::EditorText() const { return S(SynEdit1->text()); }
+// The editor's bytes. QScintilla's text() and setText() end at the first
+// NUL byte, which would cut a file holding one at the next save; the bytes
+// are therefore moved with their length.
+std::string TForm1::EditorText() const {
+  const int len = SynEdit1->length();
+  if (len <= 0) return {};
+  QByteArray b = SynEdit1->bytes(0, len);  // with a terminating NUL
+  return std::string(b.constData(), static_cast<size_t>(len));
+}
 
 void TForm1::SetEditorText(const std::string& text) {
-  SynEdit1->setText(Q(text));
+  SynEdit1->clear();
+  if (!text.empty())
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
+  SynEdit1->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+  SynEdit1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
   SynEdit1->setModified(false);
+  saveFailed_ = false;
 }
 
 // The raw text: toPlainText() would turn the byte 0xA0 (no-break space in
@@ -905,7 +947,7 @@ void TForm1::CheckProgramName() {
 
 bool TForm1::ConfirmUnsavedEdits(bool* discarded) {
   if (discarded) *discarded = false;
-  if (!SynEdit1->isModified()) return true;
+  if (!SynEdit1->isModified() && !saveFailed_) return true;
   if (SxbFileName.empty() && TrimCtl(EditorText()).empty()) return true;
   auto answer = QMessageBox::question(this, texts::kCaption, texts::kUnsavedText,
                                       QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
@@ -929,6 +971,7 @@ void TForm1::DoNew() {
   ClearProjectFields();
   SynEdit1->clear();
   SynEdit1->setModified(false);
+  saveFailed_ = false;
   xb->clear();
   Log->clear();
   for (auto* m : {MemoIntLoad, MemoIntRun, MemoIntCompile}) m->clear();
@@ -959,12 +1002,23 @@ bool TForm1::LoadProject(const std::string& fileName) {
   EdFilePrj->setText(Q(ChangeExtension(fileName, ".xbp")));
   project = std::make_unique<IniFile>(S(EdFilePrj->text()));
   ReadProjectKeys();
+  // The XB page shows the XB text file of the last conversion, so that the
+  // next save writes that file back unchanged instead of emptying it.
+  std::string xbText;
+  if (ReadFileBytes(ResolveName(S(EdFileXBtxt->text())), xbText) && !SameFile(S(EdFileXBtxt->text()), fileName)) {
+    xb->setPlainText(Q(WithLineFeeds(xbText)));
+    xb->setReadOnly(true);
+  }
   std::string cset = ResolveName(S(EdFileCSet->text()));
   bool loaded = false;
+  charSetUnread_.clear();
   try {
     CharSets.InitCharSets();
     loaded = LoadCharSetFile(CharSets, cset);
   } catch (const std::exception& e) {
+    // A file that exists but cannot be read whole is never overwritten with
+    // the part that was read.
+    charSetUnread_ = cset;
     LogMessage(kLogWarning, e.what());
   }
   if (!loaded) LogMessage(kLogInfo, kCharsetFile + S(EdFileCSet->text()) + kNotLoaded);
@@ -1027,6 +1081,7 @@ void TForm1::ReadProjectKeys() {
 
 void TForm1::WriteProjectKeys() {
   IniFile& p = *project;
+  p.Reload();  // keys written to the file since it was opened stay
   IniFile::Batch batch(p);  // one write of the project file
   std::vector<std::string> ticked;
   for (int i = 0; i < clbLib->count(); ++i)
@@ -1123,11 +1178,19 @@ bool TForm1::SaveProject() {
     if (TrimCtl(EditorText()).empty()) return true;  // nothing to save
     std::string chosen = AskSaveFileName();
     EnterFolder(ProgramFolder());
+    const std::string name = chosen.empty() ? chosen : SaveNameWithExtension(chosen);
+    // The dialog asked before replacing the name it was given; the name with
+    // ".sxb" appended may be another program, which is never replaced unasked.
+    std::error_code ec;
+    if (!name.empty() && name != chosen && fs::exists(name, ec) &&
+        QMessageBox::question(this, kSaveNewFile, Q(kReplaceQ1 + name + kReplaceQ2),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+      chosen.clear();
     if (chosen.empty()) {
       QMessageBox::warning(this, kWarning, kSaveCancelled);
       return false;
     }
-    TakeNewName(SaveNameWithExtension(chosen));
+    TakeNewName(name);
     CheckProgramName();
   }
   // No file of the program may overwrite its SXB source.
@@ -1138,10 +1201,17 @@ bool TForm1::SaveProject() {
   }
   WriteFileAtomic(SxbFileName, EditorText());
   if (!xbTxt.empty()) WriteFileAtomic(xbTxt, XbText());
-  if (!cset.empty()) SaveCharSetFile(CharSets, cset);
+  if (!cset.empty()) {
+    if (!charSetUnread_.empty() && SameFile(cset, charSetUnread_)) {
+      LogMessage(kLogWarning, kCharsetNotOverwritten1 + cset + kCharsetNotOverwritten2);
+    } else {
+      SaveCharSetFile(CharSets, cset);
+    }
+  }
   if (!project) project = std::make_unique<IniFile>(ChangeExtension(SxbFileName, ".xbp"));
   WriteProjectKeys();
   SynEdit1->setModified(false);
+  saveFailed_ = false;
   AddRecentFile(SxbFileName);
   return true;
 }
@@ -1185,14 +1255,33 @@ void TForm1::MnRecentClick(int index) {
 void TForm1::MenuSaveClick() { SaveProject(); }
 
 void TForm1::MnSaveAsClick() {
-  std::string remembered = SxbFileName;
+  // What naming the program changes; put back when no new name is taken or
+  // the save under it fails, so the program keeps its own files.
+  const std::string remembered = SxbFileName;
+  const QString title = windowTitle();
+  QLineEdit* const fields[] = {EdFileSXB, EdFilePrj, EdFileXBtxt, EdFileVXR, EdFileCSet, EdFileXB, EdFileXBM};
+  QStringList texts;
+  for (QLineEdit* e : fields) texts << e->text();
+  std::unique_ptr<IniFile> oldProject = std::move(project);
+  auto restore = [&] {
+    SxbFileName = remembered;
+    setWindowTitle(title);
+    for (size_t i = 0; i < std::size(fields); ++i) fields[i]->setText(texts[static_cast<int>(i)]);
+    project = std::move(oldProject);
+  };
   SxbFileName.clear();
-  bool ok = SaveProject();
+  bool ok = false;
+  try {
+    ok = SaveProject();
+  } catch (...) {
+    restore();
+    throw;
+  }
   if (ok && !SxbFileName.empty()) {
     for (auto* m : {MemoIntLoad, MemoIntRun, MemoIntCompile}) m->clear();
     FillDefaultScripts(false);
   } else {
-    SxbFileName = remembered;
+    restore();
   }
 }
 

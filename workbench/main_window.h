@@ -298,6 +298,7 @@ class TForm1 : public QMainWindow {
   void FillDefaultScripts(bool onlyEmpty);
   void UpdateGauge();
   void CheckProgramName();
+  void WriteShutdownSettings();
   void ReadGeminiKey();
   void WriteGeminiKey();
   std::string ReadGeminiKeyFromStore(const std::string& stored);
@@ -314,6 +315,8 @@ class TForm1 : public QMainWindow {
   Options options_;
   bool shownOnce_ = false;
   bool keyUnreachable_ = false;  // the stored key could not be read at start
+  std::string charSetUnread_;    // a character-set file that failed to load
+  bool saveFailed_ = false;      // the save at a close failed: ask at the next one
   std::vector<std::string> pendingWarnings_;
   std::unique_ptr<IntegrationParts> integration_;
 };

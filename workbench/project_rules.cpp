@@ -73,6 +73,16 @@ std::string TiFileNameProblem(const std::string& fieldText, int fileNameConventi
   return fileNameConvention == 1 ? texts::kHintNameLongDot : texts::kHintNameLong;
 }
 
+std::string WithLineFeeds(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
 std::string SaveNameWithExtension(const std::string& chosen) {
   if (UpperAscii(chosen).find(".SXB") == std::string::npos) return chosen + ".sxb";
   return chosen;

@@ -38,6 +38,10 @@ bool LibsValueHas(const std::string& value, const std::string& name);
 // convention 1).
 std::string TiFileNameProblem(const std::string& fieldText, int fileNameConvention);
 
+// A text file's lines joined with LF (CR LF and LF accepted), for the
+// XB and Assembler pages.
+std::string WithLineFeeds(const std::string& text);
+
 // Save names without ".SXB" anywhere (any case) get ".sxb" appended.
 std::string SaveNameWithExtension(const std::string& chosen);
 

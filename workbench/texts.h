@@ -42,6 +42,8 @@ inline constexpr char kManual[] = "Manual ";
 inline constexpr char kNotFoundDot[] = " not found.";
 inline constexpr char kCharsetFile[] = "Charset File ";
 inline constexpr char kNotLoaded[] = " not loaded.";
+inline constexpr char kCharsetNotOverwritten1[] = "Warning: Charset File ";
+inline constexpr char kCharsetNotOverwritten2[] = " could not be loaded and is not overwritten.";
 inline constexpr char kFile[] = "File ";
 inline constexpr char kLoaded[] = " loaded.";
 inline constexpr char kLogfile[] = "Logfile ";
@@ -62,6 +64,8 @@ inline constexpr char kSaveCancelled[] = "Save file cancelled.";
 inline constexpr char kDropFile[] = "Drop File";
 inline constexpr char kLoadFileQ1[] = "Load file ";
 inline constexpr char kLoadFileQ2[] = " ?";
+inline constexpr char kReplaceQ1[] = "The file ";
+inline constexpr char kReplaceQ2[] = " already exists. Replace it?";
 inline constexpr char kUnsavedText[] = "The program has been changed. Save the changes?";
 
 // File dialogs.

@@ -1,6 +1,7 @@
 #include "common/file_util.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "common/text.h"
 #include "test_support.h"
@@ -26,6 +27,29 @@ TEST(FileUtil, AtomicWriteFailureKeepsNothingAndThrows) {
   std::string err;
   EXPECT_FALSE(TryWriteFileAtomic(dir / "missing" / "x.txt", "data", &err));
   EXPECT_NE(err.find("x.txt"), std::string::npos);
+}
+
+// A save keeps what the file was: a symbolic link keeps naming it (the file
+// it leads to gets the data), its permissions stay, and a read-only file is
+// refused as a direct write would be.
+TEST(FileUtil, AtomicWriteKeepsLinksAndPermissions) {
+  TempDir dir;
+  fs::create_directories(dir / "real");
+  WriteFileAtomic(dir / "real" / "prog.sxb", "old");
+  fs::permissions(dir / "real" / "prog.sxb", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(dir / "real" / "prog.sxb", dir / "link.sxb");
+  WriteFileAtomic(dir / "link.sxb", "new");
+  EXPECT_TRUE(fs::is_symlink(dir / "link.sxb"));
+  std::string s;
+  ASSERT_TRUE(ReadFileBytes(dir / "real" / "prog.sxb", s));
+  EXPECT_EQ(s, "new");
+  EXPECT_EQ(fs::status(dir / "real" / "prog.sxb").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write read-only files";
+  fs::permissions(dir / "real" / "prog.sxb", fs::perms::owner_read);
+  EXPECT_THROW(WriteFileAtomic(dir / "real" / "prog.sxb", "lost"), FileError);
+  ASSERT_TRUE(ReadFileBytes(dir / "real" / "prog.sxb", s));
+  EXPECT_EQ(s, "new");
 }
 
 TEST(FileUtil, ReadMissingFileFails) {

@@ -1,6 +1,7 @@
 #include "common/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "common/file_util.h"
 #include "test_support.h"
@@ -141,4 +142,18 @@ TEST(IniFile, BatchCommitReportsAFailedWrite) {
   IniFile::Batch batch(ini);
   ini.WriteString("A", "x", "1");
   EXPECT_THROW(batch.Commit(), FileError);
+}
+
+// A file that exists but cannot be read is never replaced by the few keys
+// written to the empty store that stood in for it.
+TEST(IniFile, UnreadableFileIsNotOverwritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+  TempDir dir;
+  Put(dir / "p.xbp", "[Param]\nLineStart=500\n");
+  fs::permissions(dir / "p.xbp", fs::perms::none);
+  IniFile ini(dir / "p.xbp");
+  EXPECT_EQ(ini.ReadString("Param", "LineStart", "100"), "100");
+  EXPECT_THROW(ini.WriteInteger("Build", "Size", 10), FileError);
+  fs::permissions(dir / "p.xbp", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Slurp(dir / "p.xbp"), "[Param]\nLineStart=500\n");
 }

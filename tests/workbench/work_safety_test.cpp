@@ -1,0 +1,189 @@
+// Paths on which a user's text, project or settings could be lost: bytes the
+// editor must keep, files a save must not replace with less than they hold,
+// and failures that must neither lose the text nor trap the window.
+#include <gtest/gtest.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "common/ini_file.h"
+#include "gui_support.h"
+#include "workbench/texts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Safety : ::testing::Test {
+  WorkbenchFixture fx;
+  fs::path work() const { return fx.dir / "work"; }
+  fs::path Make(const std::string& name, const std::string& text) {
+    WriteAll(work() / name, text);
+    return work() / name;
+  }
+  static std::string Q2S(const QString& s) { return s.toLatin1().toStdString(); }
+};
+}  // namespace
+
+// A NUL byte (a file opened by mistake, or a stray control code) must not cut
+// the text: what follows it would be gone at the next save.
+TEST_F(Safety, NulBytesAndEveryOtherByteSurviveLoadAndSave) {
+  std::string text("10 A$=\"\x00\x01\x90\xFF\"\r\nB=2\rC=3\n", 20);
+  fs::path a = Make("n.sxb", text);
+  TForm1& f = fx.Start();
+  ASSERT_TRUE(f.LoadProject(a.string()));
+  EXPECT_EQ(f.EditorText(), text);
+  EXPECT_FALSE(f.SynEdit1->isModified());
+  ASSERT_TRUE(f.SaveProject());
+  EXPECT_EQ(ReadAll(a), text);
+}
+
+// Opening a project and saving it (also at shut-down) writes the XB page back
+// to the XB text file: the page shows that file, so it is not emptied.
+TEST_F(Safety, OpeningAProjectKeepsItsXbTextFile) {
+  fs::path a = Make("p.sxb", "PRINT 1\n");
+  Make("p.xb", "100 PRINT 1\r\n110 CALL KEY(0,K,S)\r\n");
+  TForm1& f = fx.Start();
+  ASSERT_TRUE(f.LoadProject(a.string()));
+  EXPECT_EQ(Q2S(f.xb->toPlainText()), "100 PRINT 1\n110 CALL KEY(0,K,S)\n");
+  EXPECT_TRUE(f.xb->isReadOnly());
+  EXPECT_TRUE(fx.Close());
+  EXPECT_EQ(ReadAll(work() / "p.xb"), "100 PRINT 1\n110 CALL KEY(0,K,S)\n");
+}
+
+// A character-set file with a line the reader refuses is kept whole: saving
+// would otherwise write back only the lines before the faulty one.
+TEST_F(Safety, DamagedCharSetFileIsNotOverwritten) {
+  fs::path a = Make("c.sxb", "PRINT 1\n");
+  const std::string cset = "not a character definition\r\n";
+  Make("c.cset", cset);
+  TForm1& f = fx.Start();
+  ASSERT_TRUE(f.LoadProject(a.string()));
+  ASSERT_TRUE(f.SaveProject());
+  EXPECT_EQ(ReadAll(work() / "c.cset"), cset);
+  const std::string c = (work() / "c.cset").string();
+  EXPECT_NE(Q2S(f.Log->toPlainText()).find(texts::kCharsetNotOverwritten1 + c + texts::kCharsetNotOverwritten2),
+            std::string::npos);
+  // A program whose file loads again is saved as usual.
+  fs::remove(work() / "c.cset");
+  ASSERT_TRUE(f.LoadProject(a.string()));
+  ASSERT_TRUE(f.SaveProject());
+  EXPECT_TRUE(fs::exists(work() / "c.cset"));
+}
+
+// The dialog asks before replacing the name it was given; with ".sxb" added
+// the name may be another program, which is replaced only on Yes.
+TEST_F(Safety, AddedExtensionNeverReplacesAnotherProgramUnasked) {
+  fs::path other = Make("other.sxb", "KEEP ME\n");
+  TForm1& f = fx.Start();
+  f.SynEdit1->setText("NEW\n");
+  ModalDriver d;
+  d.ChooseFile((work() / "other").string());
+  d.Click(QMessageBox::No);
+  d.Click(QMessageBox::Ok);  // "Save file cancelled."
+  EXPECT_FALSE(f.SaveProject());
+  EXPECT_EQ(d.pending(), 0u);
+  EXPECT_EQ(d.texts.at(0), texts::kReplaceQ1 + other.string() + texts::kReplaceQ2);
+  EXPECT_EQ(ReadAll(other), "KEEP ME\n");
+  EXPECT_TRUE(f.SxbFileName.empty());
+  d.ChooseFile((work() / "other").string());
+  d.Click(QMessageBox::Yes);
+  EXPECT_TRUE(f.SaveProject());
+  EXPECT_EQ(ReadAll(other), "NEW\n");
+}
+
+// A Save as whose write fails leaves the program on its own name and files,
+// so the next Save does not go to the failed place or another program's names.
+TEST_F(Safety, FailedSaveAsKeepsTheProgramsNameAndFiles) {
+  fs::path a = Make("a.sxb", "A=1\n");
+  TForm1& f = fx.Start();
+  ASSERT_TRUE(f.LoadProject(a.string()));
+  const QString title = f.windowTitle();
+  const QString program = f.EdFileXB->text();
+  f.SynEdit1->append("B=2\n");
+  ModalDriver d;
+  d.ChooseFile((work() / "missing" / "b.sxb").string());
+  d.Click(QMessageBox::Ok);  // the write error
+  f.MnSaveAs->trigger();
+  EXPECT_EQ(d.pending(), 0u);
+  EXPECT_EQ(f.SxbFileName, a.string());
+  EXPECT_EQ(f.windowTitle(), title);
+  EXPECT_EQ(f.EdFileXB->text(), program);
+  EXPECT_EQ(Q2S(f.EdFilePrj->text()), (work() / "a.xbp").string());
+  ASSERT_TRUE(f.SaveProject());
+  EXPECT_EQ(ReadAll(a), "A=1\nB=2\n");
+  EXPECT_TRUE(fs::exists(work() / "a.xbp"));
+  EXPECT_EQ(IniFile(work() / "a.xbp").ReadString("Files", "SXB"), a.string());
+}
+
+// Shut-down whose save fails (an unchanged program on a disk that refuses the
+// write): the window stays with its text, and the next close asks, so Discard
+// can end the program instead of failing the same way for ever.
+TEST_F(Safety, FailedSaveAtShutDownThenAsks) {
+  fs::path a = Make("a.sxb", "A=1\n");
+  fs::create_directories(work() / "adir");
+  TForm1& f = fx.Start();
+  ASSERT_TRUE(f.LoadProject(a.string()));
+  f.EdFileXBtxt->setText(QString::fromStdString((work() / "adir").string()));
+  f.SynEdit1->setModified(false);
+  ModalDriver d;
+  d.Click(QMessageBox::Ok);  // the write error
+  EXPECT_FALSE(fx.Close());
+  EXPECT_EQ(f.EditorText(), "A=1\n");
+  d.Click(QMessageBox::Discard);
+  EXPECT_TRUE(fx.Close());
+  EXPECT_EQ(d.pending(), 0u);
+  EXPECT_EQ(d.texts.at(1), texts::kUnsavedText);
+}
+
+// A settings file that cannot be written (a read-only program folder) is
+// reported, but the window still closes once the program is saved.
+TEST_F(Safety, UnwritableSettingsFileDoesNotKeepTheWindowOpen) {
+  fs::path a = Make("a.sxb", "A=1\n");
+  TForm1& f = fx.Start();
+  ASSERT_TRUE(f.LoadProject(a.string()));
+  f.SynEdit1->append("B=2\n");
+  fs::remove(fx.ini());
+  fs::create_directories(fx.ini() / "blocked");  // the settings name is a folder now
+  ModalDriver d;
+  d.Click(QMessageBox::Save);
+  d.Click(QMessageBox::Ok);  // the settings write error
+  EXPECT_TRUE(fx.Close());
+  EXPECT_EQ(d.pending(), 0u);
+  EXPECT_EQ(ReadAll(a), "A=1\nB=2\n");
+}
+
+// "Save Log" never writes the log over the program itself.
+TEST_F(Safety, SaveLogNeverReplacesTheProgram) {
+  fs::path a = Make("prog.log", "PRINT 1\n");
+  TForm1& f = fx.Start();
+  ASSERT_TRUE(f.LoadProject(a.string()));
+  ModalDriver d;
+  d.Click(QMessageBox::Ok);
+  f.MenuItemLogSave->trigger();
+  EXPECT_EQ(d.pending(), 0u);
+  EXPECT_EQ(d.texts.at(0), texts::kNotTheSource + a.string());
+  EXPECT_EQ(ReadAll(a), "PRINT 1\n");
+}
+
+// Settings and project keys are written over the files as they are at that
+// moment: what another running workbench (or the user) stored since this one
+// read them is kept.
+TEST_F(Safety, WritesKeepKeysStoredMeanwhile) {
+  fs::path a = Make("a.sxb", "A=1\n");
+  TForm1& f = fx.Start();
+  ASSERT_TRUE(f.LoadProject(a.string()));
+  {
+    IniFile other(fx.ini());
+    other.WriteString("Assembler", "Path", "/opt/zelk");
+    IniFile prj(work() / "a.xbp");
+    prj.WriteString("Other", "Note", "kept");
+  }
+  EXPECT_TRUE(fx.Close());
+  EXPECT_EQ(IniFile(fx.ini()).ReadString("Assembler", "Path"), "/opt/zelk");
+  EXPECT_EQ(IniFile(fx.ini()).ReadString("Recent", "File1"), a.string());
+  EXPECT_EQ(IniFile(work() / "a.xbp").ReadString("Other", "Note"), "kept");
+  EXPECT_EQ(IniFile(work() / "a.xbp").ReadString("Files", "SXB"), a.string());
+}
