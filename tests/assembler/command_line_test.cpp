@@ -2,6 +2,7 @@
 // messages and exit codes, through the real executable.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "asm_test_support.h"
@@ -18,6 +19,14 @@ std::string UsageText() {
   std::string s;
   for (const char* l : zelk::kUsageLines) s += std::string(l) + "\n";
   return s;
+}
+
+// Where the kernel runs no 32-bit programs, qemu's user-mode emulator runs
+// them (registered with binfmt_misc); it keeps its own address space.
+bool RunsThroughUserEmulator() {
+  std::ifstream in("/proc/sys/fs/binfmt_misc/qemu-i386");
+  std::string state;
+  return in >> state && state == "enabled";
 }
 
 TEST(CommandLine, UsageWithoutArgumentsOrWithQuestionMark) {
@@ -117,6 +126,8 @@ TEST(CommandLine, ExitCodeFiveWhenMemoryRunsOut) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer cannot run with a limited address space";
 #else
+  if (sizeof(void*) == 4 && RunsThroughUserEmulator())
+    GTEST_SKIP() << "the user-mode emulator that runs 32-bit programs here does not apply the limit";
   TempDir dir;
   // a sparse source of 768 MiB cannot be read into 256 MiB of address space
   WriteText(dir / "huge.asm", "");

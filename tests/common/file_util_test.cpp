@@ -1,7 +1,6 @@
 #include "common/file_util.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "common/text.h"
 #include "test_support.h"
@@ -45,7 +44,7 @@ TEST(FileUtil, AtomicWriteKeepsLinksAndPermissions) {
   EXPECT_EQ(s, "new");
   EXPECT_EQ(fs::status(dir / "real" / "prog.sxb").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write read-only files";
+  if (!PermissionBitsApply()) GTEST_SKIP() << "this process may write read-only files";
   fs::permissions(dir / "real" / "prog.sxb", fs::perms::owner_read);
   EXPECT_THROW(WriteFileAtomic(dir / "real" / "prog.sxb", "lost"), FileError);
   ASSERT_TRUE(ReadFileBytes(dir / "real" / "prog.sxb", s));

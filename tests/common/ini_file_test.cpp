@@ -1,7 +1,6 @@
 #include "common/ini_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "common/file_util.h"
 #include "test_support.h"
@@ -147,7 +146,7 @@ TEST(IniFile, BatchCommitReportsAFailedWrite) {
 // A file that exists but cannot be read is never replaced by the few keys
 // written to the empty store that stood in for it.
 TEST(IniFile, UnreadableFileIsNotOverwritten) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+  if (!PermissionBitsApply()) GTEST_SKIP() << "this process reads every file";
   TempDir dir;
   Put(dir / "p.xbp", "[Param]\nLineStart=500\n");
   fs::permissions(dir / "p.xbp", fs::perms::none);

@@ -1,6 +1,7 @@
 #pragma once
 // A temporary folder that removes itself.
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -21,3 +22,15 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// True when this process is refused a file whose permission bits forbid it.
+// A superuser with its capabilities is not; the test command also runs the
+// permission tests once more without them, so they run under root too.
+inline bool PermissionBitsApply() {
+  TempDir dir;
+  const auto probe = dir / "locked";
+  { std::ofstream(probe) << "x"; }
+  std::filesystem::permissions(probe, std::filesystem::perms::none);
+  std::ifstream in(probe);
+  return !in.is_open();
+}
