@@ -1,6 +1,10 @@
 #include "tools/data_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "common/file_util.h"
 #include "common/text.h"
@@ -99,6 +103,11 @@ bool BuildDataFile(const TDataFile& file, std::string& bytes, TFileDescriptor& d
     error = "Nothing to save";
     return false;
   }
+  // A FIXED file's record count is a 16-bit header field.
+  if (!file.Variable && area.Records > 0xFFFF) {
+    error = "Error: Too many records: a FIXED file holds at most 65535 records.";
+    return false;
+  }
   TFileDescriptor d;
   d.Sectors = static_cast<uint16_t>(area.Data.size() / kSectorSize);
   d.Flags = static_cast<uint8_t>((file.Variable ? kFlagVariable : 0) | (file.Internal ? kFlagInternal : 0) |
@@ -109,7 +118,7 @@ bool BuildDataFile(const TDataFile& file, std::string& bytes, TFileDescriptor& d
   d.EofOffset = file.Variable ? static_cast<uint8_t>(area.Length % kSectorSize) : 0;
   d.RecordLength = static_cast<uint8_t>(reclen);
   // The level-3 count: records for FIXED files, sectors for VARIABLE ones.
-  d.Level3Records = file.Variable ? d.Sectors : static_cast<uint16_t>(std::min<size_t>(area.Records, 0xFFFF));
+  d.Level3Records = file.Variable ? d.Sectors : static_cast<uint16_t>(area.Records);
   // The name is padded with blanks in both forms.
   std::string name = TrimCtl(file.TiName).substr(0, kTiNameSize);
   name.resize(kTiNameSize, ' ');
@@ -128,7 +137,13 @@ bool WriteDataFile(const std::filesystem::path& path, const std::string& bytes, 
     fs::path resolved = fs::canonical(path, ec);
     if (!ec) target = resolved;
   }
-  const fs::path backup = fs::path(target.string() + ".bak");
+  const bool had_file = fs::exists(target, ec);
+  // A file the user may not write is refused, as a direct write would be.
+  if (had_file && ::access(target.c_str(), W_OK) != 0) {
+    error = "Error: Can't write " + target.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  // The new version is written whole beside the file first.
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
   fs::path temp;
@@ -141,10 +156,13 @@ bool WriteDataFile(const std::filesystem::path& path, const std::string& bytes, 
     error = "Error: " + why;
     return false;
   }
-  const bool had_file = fs::exists(target, ec);
+  // Then the old version becomes the backup, replacing an older one; when
+  // that fails nothing is replaced.
+  const fs::path backup = fs::path(target.string() + ".bak");
   if (had_file) {
     // Best effort: the new version keeps the old one's permissions.
-    fs::permissions(temp, fs::status(target, ec).permissions(), ec);
+    const fs::file_status old_status = fs::status(target, ec);
+    if (!ec) fs::permissions(temp, old_status.permissions(), ec);
     fs::rename(target, backup, ec);
     if (ec) {
       error = "Error: Can't make the backup " + backup.string() + ": " + ec.message() + ". Nothing was saved.";

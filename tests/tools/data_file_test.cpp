@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <random>
 
 #include "common/file_util.h"
@@ -206,6 +208,10 @@ TEST(DataFile, SaveFailures) {
   // 65536 sectors of DIS/FIX 255 are more than a file can hold.
   EXPECT_EQ(Err(Display(std::vector<std::string>(65536, "x"), false, 255)),
             "Error: Too much data: a TI file holds at most 65535 sectors.");
+  // The record count of a FIXED file must fit its 16-bit field.
+  EXPECT_EQ(Err(Display(std::vector<std::string>(65536, "x"), false, 80)),
+            "Error: Too many records: a FIXED file holds at most 65535 records.");
+  EXPECT_EQ(Fields(Build(Display(std::vector<std::string>(65535, "x"), false, 80))), "55 55 00 03 00 50 FF FF");
 }
 
 // A file read and written again unchanged gives the same bytes.
@@ -286,6 +292,15 @@ TEST(DataFile, NoBackupNoSave) {
   size_t n = 0;
   for (auto& e : std::filesystem::directory_iterator(dir.path())) n += e.is_regular_file();
   EXPECT_EQ(n, 1u);  // the temporary file is gone
+  // A file the user may not write is left as it is.
+  std::filesystem::remove_all(dir / "DATA.bak");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  if (::access(path.c_str(), W_OK) != 0) {
+    EXPECT_FALSE(WriteDataFile(path, "new", error));
+    EXPECT_NE(error.find("Error: Can't write "), std::string::npos) << error;
+    ASSERT_TRUE(ReadFileBytes(path, got));
+    EXPECT_EQ(got, "old");
+  }
   // A folder that does not exist: nothing written, a message.
   EXPECT_FALSE(WriteDataFile(dir / "nope" / "X", "data", error));
   EXPECT_FALSE(error.empty());

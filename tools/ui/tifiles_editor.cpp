@@ -139,12 +139,13 @@ DataDiskShortcut ShortcutDialog::shortcut() const {
 TiFilesEditor::TiFilesEditor(DataDiskShortcuts& shortcuts, int fontSize, QWidget* parent,
                              TiFilesEditorPrompts* prompts)
     : QDialog(parent), shortcuts_(shortcuts), prompts_(prompts ? prompts : &defaultPrompts_) {
-  buildUi(fontSize);
+  buildUi();
+  setFontSize(fontSize);
 }
 
 TiFilesEditor::~TiFilesEditor() = default;
 
-void TiFilesEditor::buildUi(int fontSize) {
+void TiFilesEditor::buildUi() {
   setObjectName("FormTiFiles");
   setWindowTitle(QString::fromLatin1(kCaption));
 
@@ -245,20 +246,15 @@ void TiFilesEditor::buildUi(int fontSize) {
   toolBar->addAction("Find");
 
   // Records: the text view for DISPLAY files, the grid for INTERNAL ones.
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  if (fontSize > 0) font.setPointSize(fontSize);
   memo_ = new QPlainTextEdit;
   memo_->setObjectName("MemoTiFile");
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memo_->setFont(font);
   connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
     if (!updating_) modified_ = true;
   });
   grid_ = new QTableWidget(0, 1);
   grid_->setObjectName("sgTiFile");
-  grid_->setFont(font);
   grid_->horizontalHeader()->setDefaultSectionSize(90);
-  if (fontSize > 0) grid_->verticalHeader()->setDefaultSectionSize(fontSize * 2 + 4);
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid_, &QTableWidget::itemChanged, this, &TiFilesEditor::cellEdited);
   connect(grid_, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -337,6 +333,14 @@ void TiFilesEditor::buildUi(int fontSize) {
   layout->addLayout(buttons);
   resize(900, 600);
   updateShortcutCaptions();
+}
+
+void TiFilesEditor::setFontSize(int points) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (points > 0) font.setPointSize(points);
+  memo_->setFont(font);
+  grid_->setFont(font);
+  if (points > 0) grid_->verticalHeader()->setDefaultSectionSize(points * 2 + 4);
 }
 
 QString TiFilesEditor::toDisplayText(const std::string& bytes) {

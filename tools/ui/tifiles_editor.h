@@ -80,6 +80,9 @@ class TiFilesEditor : public QDialog {
   // save was wanted and failed.
   bool savePrompt();
 
+  // The size of the records' font (the editor font size of the settings).
+  void setFontSize(int points);
+
   bool isModified() const { return modified_; }
   QString filePath() const;
   // The pop-up menu of the grid prepared for the cell at (row, column),
@@ -97,7 +100,7 @@ class TiFilesEditor : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void buildUi(int fontSize);
+  void buildUi();
   void goToFolder(const QString& path);
   QString selectedTreePath() const;
   void updateShortcutCaptions();
