@@ -130,6 +130,15 @@ TEST_F(TiFilesEditorTest, OpensAnInternalFile) {
   EXPECT_EQ(Grid()->item(0, 1)->foreground().color(), QColor(0, 0, 0xFF));
   EXPECT_EQ(Grid()->horizontalHeaderItem(1)->text(), "B");
   EXPECT_FALSE(editor.isModified());
+  // TI names are typed in upper case.
+  auto* name = Find<QLineEdit>("EdTiFileName");
+  name->clear();
+  name->insert("newfile");
+  EXPECT_EQ(name->text(), "NEWFILE");
+  // A file that does not exist is not opened and nothing is shown.
+  EXPECT_FALSE(editor.openFile(QString::fromStdString((dir / "MISSING").string())));
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(editor.filePath(), path);
 }
 
 // Typing "1.5E3" makes a number cell written as 1500; the old file becomes .bak.
@@ -201,8 +210,11 @@ TEST_F(TiFilesEditorTest, SavesAsV9T9AndTiFiles) {
 
 // New, then Cancel in the file dialog: no target, so Save asks for a name.
 TEST_F(TiFilesEditorTest, NewFileWithoutNameAsksOnSave) {
-  const QString old = Write("OLD", HelloInternal());
+  // The file opened before has a V9T9 header.
+  const std::string v9t9 = Padded("HELLO     " + Hex("00 00 82 03 00 01 10 50 01 00"), 128) + HelloInternal().substr(128);
+  const QString old = Write("OLD", v9t9);
   ASSERT_TRUE(editor.openFile(old));
+  EXPECT_EQ(Find<QComboBox>("cbTiFilesV9T9")->currentText(), "V9T9");
   prompts.answers = {QMessageBox::Yes};  // INTERNAL
   editor.newFile();
   EXPECT_EQ(prompts.questions.back(), "Create new File: Do you want to use the INTERNAL format?");
@@ -219,7 +231,7 @@ TEST_F(TiFilesEditorTest, NewFileWithoutNameAsksOnSave) {
   EXPECT_FALSE(editor.save());
   EXPECT_EQ(prompts.fileTitles.size(), 2u);
   EXPECT_TRUE(editor.isModified());
-  EXPECT_EQ(ReadAll(dir / "OLD"), HelloInternal());
+  EXPECT_EQ(ReadAll(dir / "OLD"), v9t9);
   const QString target = QString::fromStdString((dir / "NEW").string());
   prompts.fileNames = {target};
   ASSERT_TRUE(editor.save());
@@ -230,7 +242,11 @@ TEST_F(TiFilesEditorTest, NewFileWithoutNameAsksOnSave) {
   EXPECT_EQ(saved.substr(16, 10), "NEWFILE   ");
   const std::string rec = Hex("0F 05 48 45 4C 4C 4F 08 40 01 00 00 00 00 00 00");
   EXPECT_EQ(saved.substr(128), Padded(rec + rec + Hex("FF"), 256));
-  EXPECT_EQ(ReadAll(dir / "OLD"), HelloInternal());
+  EXPECT_EQ(ReadAll(dir / "OLD"), v9t9);
+  // The new file opens again.
+  ASSERT_TRUE(editor.openFile(target));
+  EXPECT_EQ(Find<QComboBox>("cbTiFilesV9T9")->currentText(), "TIFILES");
+  EXPECT_EQ(Grid()->rowCount(), 2);
 }
 
 // A PROGRAM file is refused and the file opened before stays the target.
@@ -364,4 +380,15 @@ TEST(ShortcutDialogTest, EditsLabelAndFolder) {
   EXPECT_EQ(dialog.shortcut().Name, "MYDISK");
   EXPECT_EQ(dialog.shortcut().Path, "/c/d");
   EXPECT_EQ(dialog.findChild<QPushButton*>("bbOK")->text(), "&Ok");
+}
+
+TEST(TiFilesEditorText, ControlCodesShownAsPictures) {
+  const std::string bytes("\x00" "A\x0D\x0A\t\x1F\xE9\xFF", 8);
+  const QString shown = TiFilesEditor::toDisplayText(bytes);
+  EXPECT_EQ(shown, QString::fromUtf8("\u2400A\u240D\u240A\t\u241F\u00E9\u00FF"));
+  std::string back;
+  ASSERT_TRUE(TiFilesEditor::fromDisplayText(shown, back));
+  EXPECT_EQ(back, bytes);
+  EXPECT_FALSE(TiFilesEditor::fromDisplayText(QString::fromUtf8("\u20AC"), back));
+  EXPECT_EQ(back, bytes);  // unchanged on failure
 }
