@@ -1,6 +1,7 @@
 #include "tools/cart_patch.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 
@@ -25,6 +26,11 @@ int CellNumberOrZero(const std::string& cell) {
 
 std::string RowName(size_t index) { return "Row " + std::to_string(index + 1) + ": "; }
 
+std::string TooLarge(uintmax_t size) {
+  return "The cartridge image has " + std::to_string(size) + " bytes; at most " + std::to_string(kCartBufferSize) +
+         " fit.";
+}
+
 }  // namespace
 
 bool CartReadListedFile(const std::string& name, std::string& bytes) {
@@ -42,9 +48,7 @@ CartPatchResult CartPatch(const std::string& image, const std::vector<CartRow>& 
     return r;
   };
 
-  if (image.size() > static_cast<size_t>(kCartBufferSize))
-    return refuse("The cartridge image has " + std::to_string(image.size()) + " bytes; at most " +
-                  std::to_string(kCartBufferSize) + " fit.");
+  if (image.size() > static_cast<size_t>(kCartBufferSize)) return refuse(TooLarge(image.size()));
   if (base < 0 || static_cast<int64_t>(base) * kCartBankSize >= kCartBufferSize)
     return refuse("Base bank " + std::to_string(base) + " lies past the end of the " +
                   std::to_string(kCartBufferSize) + "-byte cartridge.");
@@ -178,6 +182,9 @@ CartPatchOutcome CartPatchImageFile(const std::string& image, const std::vector<
   std::error_code ec;
   const fs::path path(image);
   if (image.empty() || !fs::exists(path, ec)) return fail("File " + image + " does not exist.");
+  // An image that cannot fit is refused before it is read.
+  const uintmax_t size = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : 0;
+  if (!ec && size > static_cast<uintmax_t>(kCartBufferSize)) return fail(TooLarge(size));
   std::string old_image;
   if (!ReadFileBytes(path, old_image)) return fail("File " + image + " cannot be read.");
 
@@ -401,7 +408,10 @@ bool CartReadPreview(const std::string& file, int32_t& offset, std::string& byte
   if (!found || !fs::is_regular_file(*found, ec)) return false;
   const auto size = static_cast<int64_t>(fs::file_size(*found, ec));
   if (ec) return false;
-  if (offset >= size) offset = size > 0 ? static_cast<int32_t>((size - 1) / kCartPreviewBytes * kCartPreviewBytes) : 0;
+  if (offset >= size) {
+    const int64_t last = size > 0 ? (size - 1) / kCartPreviewBytes * kCartPreviewBytes : 0;
+    offset = static_cast<int32_t>(std::min<int64_t>(last, INT32_MAX / kCartPreviewBytes * kCartPreviewBytes));
+  }
   if (offset < 0) offset = 0;
   std::ifstream in(*found, std::ios::binary);
   if (!in) return false;

@@ -183,6 +183,20 @@ TEST(CartPatch, NewSizeCases) {
   }
 }
 
+// The size follows the highest byte laid in, not the last row's end: a list
+// whose banks go back keeps the higher bank's data.
+TEST(CartPatch, SizeCoversEveryBankLaidIn) {
+  Files f;
+  f.data["A"] = std::string(10, '\x0A');
+  f.data["B"] = std::string(10, '\x0B');
+  const auto r = CartPatch(std::string(16384, '\0'), {Row("1", "A"), Row("0", "B")}, 2, false, f.reader());
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(HasLog(r, 3, "New cartsize: 32768, 4 banks"));
+  ASSERT_EQ(r.image.size(), 32768u);
+  EXPECT_EQ(r.image.substr(24576, 10), f.data["A"]);
+  EXPECT_EQ(r.image.substr(16384, 10), f.data["B"]);
+}
+
 // Sizes up to 32 KiB stay as they are with padding ticked, 24 KiB included.
 TEST(CartPatch, PaddingKeepsSmallImages) {
   for (size_t size : {8192u, 16384u, 24576u, 32768u}) {
@@ -326,6 +340,16 @@ TEST_F(CartPatchFile, MissingImageWritesNothing) {
   EXPECT_EQ(out.message, "File " + image() + " does not exist.");
   EXPECT_EQ(log.back(), std::make_pair(1, "File " + image() + " does not exist."));
   EXPECT_FALSE(fs::exists(image()));
+  EXPECT_FALSE(fs::exists(image() + ".bak"));
+}
+
+TEST_F(CartPatchFile, OversizedImageIsNotRead) {
+  const std::string old(1048576 + 8192, '\x33');
+  WriteFileAtomic(image(), old);
+  const auto out = CartPatchImageFile(image(), {}, 2, false, logger());
+  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(out.message, "The cartridge image has 1056768 bytes; at most 1048576 fit.");
+  EXPECT_EQ(ReadAll(image()), old);
   EXPECT_FALSE(fs::exists(image() + ".bak"));
 }
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -209,6 +210,31 @@ TEST_F(CartDialogTest, GridEditingWithPaddingChoices) {
   EXPECT_EQ(grid->currentRow(), 0);
 }
 
+// Typing an entry and pressing Enter checks it and moves right; the Down key
+// below the last row adds a row.
+TEST_F(CartDialogTest, EnterMovesOnAndDownAddsRows) {
+  auto d = Open();
+  auto* grid = Find<QTableWidget>(d.get(), "sgCart");
+  d->show();
+  grid->setFocus();
+  grid->setCurrentCell(0, kCartBank);
+  grid->editItem(grid->item(0, kCartBank));
+  auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(0, kCartBank)));
+  ASSERT_NE(editor, nullptr);
+  editor->setText(" 02");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(editor, &enter);
+  QApplication::processEvents();
+  EXPECT_EQ(Cell(*d, 0, kCartBank), "2");
+  EXPECT_EQ(grid->currentRow(), 0);
+  EXPECT_EQ(grid->currentColumn(), int(kCartNumber));
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(grid, &down);
+  EXPECT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->currentRow(), 1);
+  d->hide();
+}
+
 TEST_F(CartDialogTest, RowMenuInsertsAndDeletesLines) {
   auto d = Open();
   auto* grid = Find<QTableWidget>(d.get(), "sgCart");
@@ -246,11 +272,29 @@ TEST_F(CartDialogTest, LoadsAndSavesTheListBesideTheProject) {
   EXPECT_EQ(Cell(*d, 1, kCartSize), "missing");
   EXPECT_EQ(Cell(*d, 0, kCartComment), "x;y");
   Enter(*d, 1, kCartComment, "say \"hi\"");
+  // An entry still open when the dialog closes is kept.
+  auto* grid = Find<QTableWidget>(d.get(), "sgCart");
+  grid->setCurrentCell(0, kCartOffset);
+  grid->editItem(grid->item(0, kCartOffset));
+  auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(0, kCartOffset)));
+  ASSERT_NE(editor, nullptr);
+  editor->setText("4");
   d->done(QDialog::Accepted);
   EXPECT_EQ(ReadAll(list()),
             "Bank;Number;File;Padding;Offset;Length;>>;Size;Entry;Comment;Sort\r\n"
-            "0;1;\"" + a + "\";none;;;;10;>6000;\"x;y\";0010001\r\n"
+            "0;1;\"" + a + "\";none;4;;;10;>6000;\"x;y\";0010001\r\n"
             "1;0;/nowhere/b.bin;;;;;missing;;\"say \"\"hi\"\"\";0020000\r\n");
+}
+
+// A list that cannot be read is reported and never replaced.
+TEST_F(CartDialogTest, UnreadableListIsKept) {
+  fs::create_directory(list());
+  auto d = Open();
+  EXPECT_EQ(messages, (std::vector<std::string>{"File " + list().string() + " cannot be read."}));
+  EXPECT_EQ(log.back().first, 1);
+  d->done(QDialog::Accepted);
+  EXPECT_TRUE(fs::is_directory(list()));
+  EXPECT_EQ(messages.size(), 1u);
 }
 
 // Decision: without a project the user is told to save it first, and no
