@@ -148,8 +148,8 @@ CartPatchResult CartPatch(const std::string& image, const std::vector<CartRow>& 
   }
 
   if (size < data_end) {
-    // A whole bank more than the data's last bank, as the list file's users
-    // expect; the buffer's end is the limit.
+    // One bank past the bank of the data's last byte (a whole empty bank when
+    // the data end on a bank boundary), at most the whole buffer.
     size = std::min<int64_t>((data_end / kCartBankSize + 1) * kCartBankSize, kCartBufferSize);
     log(kLogVerbose,
         "New cartsize: " + std::to_string(size) + ", " + std::to_string(size / kCartBankSize) + " banks");
