@@ -35,8 +35,6 @@ class PatternModel {
   // code 0, its block loaded. log gets the level-1 message of a refused group.
   PatternModel(CharSetStore& store, TLogProc log);
 
-  CharSetStore& Store() { return store_; }
-
   // ---- state -------------------------------------------------------------
   int GridMaxX() const { return gridMaxX_; }  // highest shown pixel column: 7, 15 or 8*blocks-1
   int GridMaxY() const { return gridMaxY_; }

@@ -67,7 +67,6 @@ const TiColor TiColorPalette[16] = {
 
 PixelGridView::PixelGridView(CharPage& page) : QWidget(nullptr), page_(page) {
   setObjectName("CharEd");
-  setMouseTracking(false);
   setFocusPolicy(Qt::NoFocus);
 }
 
@@ -403,8 +402,12 @@ void CharPage::buildUi() {
   transform(rotLeftButton, PatternModel::kRotateLeft);
   transform(rotRightButton, PatternModel::kRotateRight);
   transform(invertButton, PatternModel::kInvert);
+  // Typing makes the line the source again, also when it kept the focus
+  // while the editing was ended elsewhere (a set tab, a reset): typed text is
+  // never overwritten from the grid.
   connect(hexLine, &QLineEdit::textEdited, this, [this] {
-    if (hexEditMode_) restartHexTimer();
+    if (!hexEditMode_) setHexEditMode(true);
+    restartHexTimer();
   });
   connect(copyButton, &QToolButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(hexLine->text()); });
   connect(pasteButton, &QToolButton::clicked, this, [this] {

@@ -29,7 +29,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QRadioButton;
 class QScrollArea;
 class QSlider;
 class QTabBar;

@@ -254,6 +254,22 @@ TEST_F(CharPageTest, HexLineEditingIsReadBeforeAnythingIsWrittenBack) {
   page->syncNow();
   EXPECT_EQ(pattern(2, 0), "FF00000000000000");
 
+  // A set tab read the line first; typing afterwards, with the focus still
+  // there, makes the line the source again.
+  SendFocus(hex, QEvent::FocusIn);
+  hex->clear();
+  Type(hex, "0f");
+  page->setTabs->setCurrentIndex(1);
+  EXPECT_EQ(pattern(2, 0), "0F00000000000000");
+  EXPECT_FALSE(page->hexEditMode());
+  hex->clear();
+  Type(hex, "8");
+  EXPECT_TRUE(page->hexEditMode());
+  page->syncNow();
+  EXPECT_EQ(pattern(1, 0), "8000000000000000");
+  page->setTabs->setCurrentIndex(2);
+  EXPECT_EQ(pattern(2, 0), "0F00000000000000");
+
   // A popup (context menu) does not end the editing.
   SendFocus(hex, QEvent::FocusIn);
   SendFocus(hex, QEvent::FocusOut, Qt::PopupFocusReason);
@@ -418,6 +434,7 @@ TEST_F(CharPageTest, ColourBoxesAndBackgroundPicture) {
   page->fgBox->setCurrentIndex(page->fgBox->findText("  9 Red"));
   page->bgBox->setCurrentIndex(page->bgBox->findText("  5 Blue"));
   EXPECT_EQ(page->foreground().rgb() & 0xFFFFFF, 0xFC5554u);
+  EXPECT_EQ(page->background().rgb() & 0xFFFFFF, 0x5455EDu);
   QImage g = gridShot();
   EXPECT_EQ(cellColor(g, 1, 1), 0xFC5554u);
   EXPECT_EQ(cellColor(g, 2, 1), 0x5455EDu);
