@@ -581,6 +581,24 @@ TEST_F(CharPageTest, HidingThePageStoresTheGrid) {
   EXPECT_TRUE(page->hexTimer->isActive());
 }
 
+TEST_F(CharPageTest, TheCellSizeFollowsThePageWidth) {
+  chooseCode(0);
+  chooseMode(3);
+  page->colsBox->setCurrentIndex(15);  // 16 x 1 from code 0
+  page->resize(1100, 900);
+  EXPECT_EQ(size(), 6);
+  EXPECT_EQ(page->grid->size(), QSize(128 * 6, 8 * 6));
+  // As narrow as the page gets: smaller cells, and painting still hits its
+  // pixel.
+  page->resize(200, 900);
+  EXPECT_EQ(size(), PatternModel::CellSize(page->width(), 127));
+  EXPECT_LT(size(), 6);
+  click(page->grid, cell(9, 0));
+  EXPECT_TRUE(m().Pixel(9, 0));
+  page->resize(1000, 900);
+  EXPECT_EQ(size(), 5);  // 700 / 128
+}
+
 TEST_F(CharPageTest, ScreenshotOfACharacter) {
   page->setTabs->setCurrentIndex(0);
   chooseCode(65);
