@@ -12,12 +12,6 @@ namespace {
 
 bool IsCtl(char c) { return IsCtrlOrBlank(static_cast<unsigned char>(c)); }
 
-bool EndsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
-bool StartsWith(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
-
 // Name of a label as the directory holds it: upper case, cut to its size.
 std::string DirectoryName(std::string_view name) {
   std::string n = UpperAscii(name);
@@ -51,7 +45,7 @@ class SourceReader {
 };
 
 bool IsSkipped(const std::string& trimmed) {
-  return trimmed.empty() || StartsWith(trimmed, "//") || UpperAscii(trimmed) == "ENDIF";
+  return trimmed.empty() || StartsWithNoCase(trimmed, "//") || EqualsNoCase(trimmed, "ENDIF");
 }
 
 }  // namespace
@@ -152,8 +146,7 @@ std::vector<LabelTranslator::Code> LabelTranslator::Pass1(std::string_view sourc
       d = TrimCtl(std::string_view(d).substr(digits));
     }
 
-    const std::string upper = UpperAscii(d);
-    const bool remark = StartsWith(upper, "REM") && (d.size() == 3 || d[3] == ' ');
+    const bool remark = StartsWithNoCase(d, "REM") && (d.size() == 3 || d[3] == ' ');
     if (!remark) {
       // Comments: "!" is kept for the stored line, "//" is dropped.
       bool in_string = false;
@@ -178,15 +171,13 @@ std::vector<LabelTranslator::Code> LabelTranslator::Pass1(std::string_view sourc
       }
 
       // Continuation lines.
-      const std::string u = UpperAscii(d);
-      const std::string un = UpperAscii(next);
-      if (EndsWith(d, "..")) {
+      if (EndsWithNoCase(d, "..")) {
         continuation += d.substr(0, d.size() - 2);
         LabelLog("Continuation text: [" + continuation + "]");
         continue;
       }
-      if (EndsWith(d, "::") || EndsWith(u, "THEN") || EndsWith(u, "ELSE") || un == "ELSE" ||
-          StartsWith(un, "ELSE ")) {
+      if (EndsWithNoCase(d, "::") || EndsWithNoCase(d, "THEN") || EndsWithNoCase(d, "ELSE") ||
+          EqualsNoCase(next, "ELSE") || StartsWithNoCase(next, "ELSE ")) {
         continuation += d + " ";
         LabelLog("Continuation text: [" + continuation + "]");
         continue;
