@@ -132,8 +132,8 @@ std::vector<LabelTranslator::Code> LabelTranslator::Pass1(std::string_view sourc
         const bool too_big = num.size() > 5 || std::stoi(num) > kMaxLineNr;
         const int32_t value = too_big ? 0 : std::stoi(num);
         if (too_big || value < line_nr) {
-          LabelLog("Ignoring line number override: [" + num + "].  keeping line number: [" +
-                   std::to_string(line_nr) + "].");
+          LabelLog("Ignoring line number override: [" + num + "].  keeping line number: [" + std::to_string(line_nr) +
+                   "].");
           if (too_big) {  // the program asks for a line number XB does not have
             LabelLog(kLogFatal);
             break;
@@ -351,8 +351,8 @@ std::string LabelTranslator::ScanLabelLine(const std::string& text, int32_t /*li
   return r;
 }
 
-void ResolveLabelsFile(const std::string& input_file, const std::string& output_file, int32_t start_line,
-                       int32_t step, const TLogProc& log, const std::string& /*options*/) {
+void ResolveLabelsFile(const std::string& input_file, const std::string& output_file, int32_t start_line, int32_t step,
+                       const TLogProc& log, const std::string& /*options*/) {
   if (SameFile(input_file, output_file)) throw FileError("The XB file may not be the source file: " + output_file);
   std::string source;
   if (!ReadFileBytes(input_file, source)) throw FileError("Cannot read " + input_file);

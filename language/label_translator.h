@@ -76,7 +76,7 @@ class LabelTranslator {
 // Translates the input file into the output file (XB text, CR LF line ends,
 // written whole or not at all). Throws FileError when the input cannot be
 // read, the output cannot be written or both name the same file.
-void ResolveLabelsFile(const std::string& input_file, const std::string& output_file, int32_t start_line,
-                       int32_t step, const TLogProc& log, const std::string& options);
+void ResolveLabelsFile(const std::string& input_file, const std::string& output_file, int32_t start_line, int32_t step,
+                       const TLogProc& log, const std::string& options);
 
 }  // namespace tidbit

@@ -1,6 +1,7 @@
 #include "language/xb_import.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "common/file_util.h"
 #include "common/text.h"
@@ -54,7 +55,8 @@ int FindKeyword(std::string_view keyword, std::string_view line, size_t limit) {
     // Before it: no name, but a number may end right there ("1THEN").
     size_t run = i;
     while (run > 0 && IsNameChar(line[run - 1])) --run;
-    bool starts = std::all_of(line.begin() + static_cast<long>(run), line.begin() + static_cast<long>(i), IsDigitChar);
+    bool starts = std::all_of(line.begin() + static_cast<std::ptrdiff_t>(run),
+                              line.begin() + static_cast<std::ptrdiff_t>(i), IsDigitChar);
     bool ends = j >= line.size() || !IsNameStart(line[j]);
     if (starts && ends) return p;
     copy[i] = '\x01';  // not this occurrence: look for the next one

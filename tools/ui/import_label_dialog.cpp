@@ -100,10 +100,9 @@ ImportLabelDialog::ImportLabelDialog(const xbimport::XbImportResult& converted, 
   connect(apply_, &QPushButton::clicked, this, &ImportLabelDialog::applyChanges);
   connect(ok_, &QPushButton::clicked, this, &ImportLabelDialog::okClicked);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(table_, &QTableWidget::currentCellChanged, this,
-          [this](int row, int, int previous, int) {
-            if (row >= 0 && row != previous) showDefinition(row);
-          });
+  connect(table_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+    if (row >= 0) showDefinition(row);
+  });
   showLines();
 }
 
