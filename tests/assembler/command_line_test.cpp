@@ -118,10 +118,11 @@ TEST(CommandLine, ExitCodeFiveWhenMemoryRunsOut) {
   GTEST_SKIP() << "the address sanitizer cannot run with a limited address space";
 #else
   TempDir dir;
-  // a sparse source of 768 MiB cannot be read into 256 MiB of address space
+  // a sparse source of the largest size read cannot be read into an address
+  // space of that size, which also holds the program
   WriteText(dir / "huge.asm", "");
-  fs::resize_file(dir / "huge.asm", 768u << 20);
-  ProcessRun r = RunZelkProcess(dir.path(), {"-Ihuge.asm"}, 256u << 20);
+  fs::resize_file(dir / "huge.asm", zelk::kMaxInputFileSize);
+  ProcessRun r = RunZelkProcess(dir.path(), {"-Ihuge.asm"}, zelk::kMaxInputFileSize);
   EXPECT_EQ(r.rc, 5) << r.out << r.err;
   EXPECT_NE(r.out.find("*****  FATAL CAN'T GET MEMORY"), std::string::npos) << r.out;
 #endif
