@@ -7,6 +7,7 @@
 #include "asm_test_support.h"
 #include "assembler/asm_context.h"
 #include "assembler/asm_texts.h"
+#include "common/ini_file.h"
 
 namespace fs = std::filesystem;
 
@@ -138,6 +139,47 @@ TEST(CommandLine, SettingsFileBesideTheProgram) {
   EXPECT_EQ(r.rc, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("* ZELK Config file   : " + (dir / "zelk.ini").string() + "\n"), std::string::npos) << r.out;
   EXPECT_EQ(LoadObject(ReadText(dir / "p.obj")).Word(0), 0x42);
+}
+
+TEST(CommandLine, ProgramFolderHoldsTheDefaultSettingsFile) {
+  // The built program folder has asm/zelk.ini beside asm/zelk: [CONFIG] with
+  // EXTENSIONS and INCLUDE, and an empty [SUBSTITUTE].
+  const fs::path exe = ZELK_EXE;
+  const fs::path ini_path = fs::path(QUORVEL_DIST_DIR) / "asm" / "zelk.ini";
+  ASSERT_EQ(exe.parent_path(), ini_path.parent_path());
+  ASSERT_TRUE(fs::is_regular_file(ini_path));
+  IniFile ini(ini_path);
+  const std::string extensions = ini.ReadString("CONFIG", "EXTENSIONS");
+  const std::string include = ini.ReadString("CONFIG", "INCLUDE");
+  EXPECT_NE(extensions, "");
+  EXPECT_NE(include, "");
+  EXPECT_TRUE(ini.SectionExists("SUBSTITUTE"));
+  EXPECT_TRUE(ini.ReadSectionLines("SUBSTITUTE").empty());
+  // zelk in the program folder reads it: a COPY name without folder and
+  // extension is found beside the source with one of the extensions.
+  TempDir dir;
+  WriteText(dir / "prog.asm", Lines({"       COPY \"part\"", "       END"}));
+  WriteText(dir / "part.a99", Lines({"       DATA >4242"}));
+  ProcessRun r = RunProcess(exe, dir.path(), {"-Iprog.asm", "-V"});
+  EXPECT_EQ(r.rc, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("* ZELK Config file   : " + ini_path.string() + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("* Extensions         : " + extensions + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("* Include paths      : " + include + "\n"), std::string::npos) << r.out;
+  EXPECT_EQ(CompareImage(LoadObject(ReadText(dir / "prog.obj")), {{0, 0x4242}}), "");
+}
+
+TEST(CommandLine, SourceMustBeARegularFileOfBoundedSize) {
+  TempDir dir;
+  // sparse: one byte above the largest size read
+  WriteText(dir / "big.asm", "");
+  fs::resize_file(dir / "big.asm", zelk::kMaxInputFileSize + 1);
+  for (const std::string& name : {std::string("/dev/zero"), (dir / "big.asm").string()}) {
+    std::ostringstream out, err;
+    int rc = zelk::RunZelk({"-I", name, "-O", (dir / "out.obj").string()}, out, err, dir / "zelk.ini");
+    EXPECT_EQ(rc, 2) << name;
+    EXPECT_EQ(err.str(), "Can't open input file <" + name + ">\n");
+    EXPECT_FALSE(fs::exists(dir / "out.obj"));
+  }
 }
 
 TEST(CommandLine, VerboseReportAndDefinedSymbols) {
