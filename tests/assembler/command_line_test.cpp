@@ -1,7 +1,11 @@
 // The zelk program as the workbench runs it: command line, settings file,
 // messages and exit codes, through the real executable.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "asm_test_support.h"
@@ -114,10 +118,27 @@ TEST(CommandLine, ExitCodeFourForSymbolTableOverflow) {
   EXPECT_FALSE(fs::exists(dir / "big.obj"));
 }
 
+// True when a child process limited to limit bytes of address space cannot
+// get limit bytes (an emulator that runs i386 programs ignores the limit).
+bool AddressSpaceLimitHolds(size_t limit) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    struct rlimit lim;
+    lim.rlim_cur = lim.rlim_max = limit;
+    if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(2);
+    volatile char* p = static_cast<volatile char*>(std::malloc(limit));
+    _exit(p ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(CommandLine, ExitCodeFiveWhenMemoryRunsOut) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer cannot run with a limited address space";
 #else
+  if (!AddressSpaceLimitHolds(zelk::kMaxInputFileSize)) GTEST_SKIP() << "an address-space limit does not hold here";
   TempDir dir;
   // a sparse source of the largest size read cannot be read into an address
   // space of that size, which also holds the program
