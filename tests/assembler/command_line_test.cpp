@@ -118,6 +118,7 @@ TEST(CommandLine, ExitCodeFourForSymbolTableOverflow) {
   EXPECT_FALSE(fs::exists(dir / "big.obj"));
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // True when a child process limited to limit bytes of address space cannot
 // get limit bytes (an emulator that runs i386 programs ignores the limit).
 bool AddressSpaceLimitHolds(size_t limit) {
@@ -133,6 +134,7 @@ bool AddressSpaceLimitHolds(size_t limit) {
   waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 TEST(CommandLine, ExitCodeFiveWhenMemoryRunsOut) {
 #if defined(__SANITIZE_ADDRESS__)
