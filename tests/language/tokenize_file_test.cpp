@@ -431,6 +431,75 @@ TEST(TokenizeFile, CrossReferenceFile) {
   EXPECT_FALSE(r3.Exists("out.mrg"));
 }
 
+TEST(TokenizeFile, CrossReferenceFileFailures) {
+  {
+    // It exists but cannot be opened (a folder): 13, nothing written.
+    FileRun r;
+    fs::create_directory(r.dir / "p.vxr");
+    EXPECT_EQ(r.Go("10 A=1\n", "", "p.vxr"), kResultVxrOpenFailed);
+    EXPECT_TRUE(r.HasExact(kLogError, "Error opening file " + r.Path("p.vxr")));
+    EXPECT_TRUE(r.HasExact(kLogInfo, "Errors found, RC=13"));
+    EXPECT_FALSE(r.Exists("out.prg"));
+    EXPECT_FALSE(r.Exists("out.mrg"));
+  }
+  {
+    // Opened, but reading fails: 14.
+    FileRun r;
+    r.Write("in.txt", "10 A=1\n");
+    EXPECT_EQ(r.tok.TokenizeFile(r.Path("in.txt"), r.Path("out.prg"), "", "/proc/self/mem", ""),
+              kResultVxrReadFailed);
+    EXPECT_TRUE(r.HasExact(kLogError, "Error reading file /proc/self/mem"));
+    EXPECT_FALSE(r.Exists("out.prg"));
+  }
+  {
+    // 129 valid short names: 14; 128 are read.
+    std::string vxr;
+    for (int i = 0; i < 129; ++i) {
+      std::string long_name = "LONGNAME" + std::to_string(i), short_name = "S" + std::to_string(i);
+      vxr += long_name + std::string(32 - long_name.size(), ' ') + short_name + std::string(9 - short_name.size(), ' ') +
+             "\r\n";
+    }
+    FileRun r;
+    r.Write("p.vxr", vxr);
+    EXPECT_EQ(r.Go("10 A=1\n", "", "p.vxr"), kResultVxrReadFailed);
+    EXPECT_TRUE(r.HasExact(kLogError, "Error reading file " + r.Path("p.vxr")));
+    EXPECT_EQ(r.Read("p.vxr"), vxr);
+    FileRun r2;
+    r2.Write("p.vxr", vxr.substr(0, vxr.rfind("LONGNAME128")));
+    EXPECT_EQ(r2.Go("10 LONGNAME0=1\n", "", "p.vxr"), kResultOk);
+    EXPECT_TRUE(r2.HasExact(kLogInfo, "128 variable shortnames read."));
+  }
+  {
+    // It cannot be written (its folder does not exist): 50; PROGRAM and
+    // MERGE are written.
+    FileRun r;
+    EXPECT_EQ(r.Go("10 A=1\n", "", "missing/p.vxr"), kResultVxrWriteFailed);
+    EXPECT_TRUE(r.HasExact(kLogInfo, "No variable X-Ref file found."));
+    EXPECT_TRUE(r.HasExact(kLogError, "Error writing variable X-Ref file " + r.Path("missing/p.vxr")));
+    EXPECT_TRUE(r.Exists("out.prg"));
+    EXPECT_TRUE(r.Exists("out.mrg"));
+  }
+}
+
+TEST(TokenizeFile, LargeCrossReferenceFileIsReadInOnePass) {
+  // 20,000 rows whose short names are all refused (each is another row's long
+  // name) and one good row: every row is checked against all long names, in
+  // constant time each. The result is the one short name, read promptly.
+  std::string vxr;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string long_name = "V" + std::to_string(i), short_name = "V" + std::to_string((i + 1) % 20000);
+    vxr += long_name + std::string(32 - long_name.size(), ' ') + short_name + std::string(9 - short_name.size(), ' ') +
+           "10\r\n";
+  }
+  vxr += "COUNTER" + std::string(25, ' ') + "C" + std::string(8, ' ') + "\r\n";
+  FileRun r;
+  r.tok.SetMaxLogLevel(kLogInfo);
+  EXPECT_TRUE(r.tok.LoadShortNames(vxr, "big.vxr"));
+  ASSERT_EQ(r.tok.VarRefs().Size(), 1u);
+  EXPECT_EQ(r.tok.VarRefs().Entries()[0].ShortName, "C");
+  EXPECT_EQ(r.Count(kLogError, "(already in use)"), 20000);
+}
+
 TEST(TokenizeFile, VariableLimit) {
   std::string text;
   for (int i = 0; i < 128; ++i) text += std::to_string(i + 1) + " V" + std::to_string(i) + "=1\n";
