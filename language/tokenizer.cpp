@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <unordered_set>
 
 #include "common/file_util.h"
@@ -19,13 +18,12 @@ namespace xbt {
 namespace {
 
 // Token bytes the pass looks at.
-constexpr uint8_t kTokElse = 0x81, kTokSep = 0x82, kTokBang = 0x83, kTokGo = 0x85, kTokGoto = 0x86,
-                  kTokGosub = 0x87, kTokReturn = 0x88, kTokBreak = 0x8E, kTokUnbreak = 0x8F, kTokData = 0x93,
-                  kTokRestore = 0x94, kTokRem = 0x9A, kTokCall = 0x9D, kTokSub = 0xA1, kTokImage = 0xA3,
-                  kTokError = 0xA5, kTokRun = 0xA9, kTokThen = 0xB0, kTokTo = 0xB1, kTokComma = 0xB3,
+constexpr uint8_t kTokElse = 0x81, kTokBang = 0x83, kTokGo = 0x85, kTokGoto = 0x86, kTokGosub = 0x87,
+                  kTokReturn = 0x88, kTokBreak = 0x8E, kTokUnbreak = 0x8F, kTokRestore = 0x94, kTokRem = 0x9A,
+                  kTokCall = 0x9D, kTokSub = 0xA1, kTokError = 0xA5, kTokRun = 0xA9, kTokThen = 0xB0, kTokTo = 0xB1, kTokComma = 0xB3,
                   kTokOpen = 0xB7, kTokEquals = 0xBE, kTokUsing = 0xED;
 
-enum class Src : uint8_t { Text, Blank, Quoted, Comment };
+enum class Src : uint8_t { Text, Quoted, Comment };
 enum class Conv : uint8_t { None, Token, LineNumber, Unquoted, Quoted, Variable, Comment, Other };
 
 inline unsigned char U8(char c) { return static_cast<unsigned char>(c); }
@@ -123,7 +121,7 @@ bool ExpandBinLiterals(std::string& text) {
       e = e == std::string::npos ? text.size() : e + 1;
       out.append(text, i, e - i);
       i = e;
-    } else if (StartsBinLiteral(text, i) && (i == 0 || WordEnd(text, i - 1) == i - 1)) {
+    } else if (StartsBinLiteral(text, i) && (i == 0 || WordEnd(text, i - 1) == i - 1)) {  // not inside a name
       std::string bytes;
       if (!DecodeBinLiteral(text, i + 6, bytes, i)) return false;
       out += '"';

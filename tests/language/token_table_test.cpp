@@ -48,6 +48,7 @@ TEST(TokenTable, LookupEdgeCases) {
   EXPECT_EQ(LookupToken("QUOTEDSTRING"), -1);
   EXPECT_EQ(LookupToken("Quotedstring"), -1);
   EXPECT_EQ(LookupToken(""), -1);
+  EXPECT_EQ(LookupToken("ALPHA"), -1);  // no such keyword: E7 is unused
   EXPECT_EQ(LookupToken("   "), -1);
   EXPECT_EQ(LookupToken("GO TO"), -1);
   EXPECT_EQ(LookupToken("PRINT$"), -1);
