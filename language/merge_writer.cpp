@@ -42,7 +42,8 @@ std::string BuildMergeFile(const std::vector<TLine>& lines, bool v9t9, std::stri
   // lost or cut when the file is merged, so such a file is not written.
   std::string long_lines;
   for (const auto& l : lines)
-    if (l.Tokens.size() + 3 > kMergeRecordLength) long_lines += (long_lines.empty() ? "" : ", ") + std::to_string(l.LineNr);
+    if (l.Tokens.size() + 3 > kMergeRecordLength)
+      long_lines += (long_lines.empty() ? "" : ", ") + std::to_string(l.LineNr);
   if (!long_lines.empty()) throw WriteError(std::string(msg::kMergeLongRecord) + long_lines);
   std::string data = BuildMergeData(lines);
   const uint32_t m = static_cast<uint32_t>(data.size());

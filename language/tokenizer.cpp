@@ -20,8 +20,8 @@ namespace {
 // Token bytes the pass looks at.
 constexpr uint8_t kTokElse = 0x81, kTokBang = 0x83, kTokGo = 0x85, kTokGoto = 0x86, kTokGosub = 0x87,
                   kTokReturn = 0x88, kTokBreak = 0x8E, kTokUnbreak = 0x8F, kTokRestore = 0x94, kTokRem = 0x9A,
-                  kTokCall = 0x9D, kTokSub = 0xA1, kTokError = 0xA5, kTokRun = 0xA9, kTokThen = 0xB0, kTokTo = 0xB1, kTokComma = 0xB3,
-                  kTokOpen = 0xB7, kTokEquals = 0xBE, kTokUsing = 0xED;
+                  kTokCall = 0x9D, kTokSub = 0xA1, kTokError = 0xA5, kTokRun = 0xA9, kTokThen = 0xB0,
+                  kTokTo = 0xB1, kTokComma = 0xB3, kTokOpen = 0xB7, kTokEquals = 0xBE, kTokUsing = 0xED;
 
 enum class Src : uint8_t { Text, Quoted, Comment };
 enum class Conv : uint8_t { None, Token, LineNumber, Unquoted, Quoted, Variable, Comment, Other };
