@@ -456,8 +456,8 @@ TEST(TokenizeFile, CrossReferenceFileFailures) {
     std::string vxr;
     for (int i = 0; i < 129; ++i) {
       std::string long_name = "LONGNAME" + std::to_string(i), short_name = "S" + std::to_string(i);
-      vxr += long_name + std::string(32 - long_name.size(), ' ') + short_name + std::string(9 - short_name.size(), ' ') +
-             "\r\n";
+      vxr += long_name + std::string(32 - long_name.size(), ' ') + short_name +
+             std::string(9 - short_name.size(), ' ') + "\r\n";
     }
     FileRun r;
     r.Write("p.vxr", vxr);
