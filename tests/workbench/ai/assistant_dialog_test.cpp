@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <Qsci/qsciscintilla.h>
@@ -364,6 +365,55 @@ TEST_F(Assistant, ModelListFromCrLfFile) {
   EXPECT_EQ(dialog->GetSettings().mode, 2);
   Ask("p");
   EXPECT_EQ(client.inits.back(), "KEY|https://h/v1/models/|gemma-b");
+}
+
+// A transport whose error text carries the key, as Qt's texts carry the
+// address.
+class LeakyTransport : public HttpTransport {
+ public:
+  HttpResult Post(const HttpRequest& request) override {
+    requests.push_back(request);
+    HttpResult r;
+    r.error = 99;  // an unknown network error
+    r.errorText = "failed for " + QString::fromLatin1(request.headers.value(1).second);
+    return r;
+  }
+  void Abort() override {}
+  std::vector<HttpRequest> requests;
+};
+
+TEST(AssistantWithClient, TheKeyReachesNoLogLineBoxOrAddress) {
+  QStandardPaths::setTestModeEnabled(true);
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "ai");
+  WriteFileAtomic(dir.path() / "ai" / "intro.txt", "INTRO");
+  auto transport = std::make_unique<LeakyTransport>();
+  LeakyTransport* leaky = transport.get();
+  GeminiClient client({dir.path() / "ai", GeminiClient::DefaultPromptFile()}, std::move(transport));
+  FakeEditor editor;
+  std::vector<std::string> log;
+  AssistantDialog dialog(client, editor, dir.path() / "ai",
+                         [&](int, const std::string& m) { log.push_back(m); });
+  const std::string key = "SECRET-KEY-42";
+  dialog.SetSettings({"https://h.example/v1/models/", key, "gemini-x", 0});
+  BoxAnswerer boxes;
+  dialog.show();
+  QApplication::processEvents();
+  dialog.findChild<QPlainTextEdit*>("MemoPrompt")->setPlainText("why?");
+  dialog.findChild<QPushButton*>("bbGemini")->click();
+
+  ASSERT_EQ(leaky->requests.size(), 1u);
+  EXPECT_FALSE(leaky->requests[0].url.toString().contains(QString::fromStdString(key)));
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0].text, "A Network- or Systemerror occurred: failed for ***");
+  for (const auto& line : log) EXPECT_EQ(line.find(key), std::string::npos) << line;
+  // The full prompt went to the per-user data folder.
+  std::string prompt;
+  ASSERT_TRUE(ReadFileBytes(GeminiClient::DefaultPromptFile(), prompt));
+  EXPECT_EQ(prompt.rfind("INTRO\n<Program>\n10 PRINT 1\n</Program>\n", 0), 0u) << prompt;
+  EXPECT_EQ(prompt.find(key), std::string::npos);
+  std::filesystem::remove(GeminiClient::DefaultPromptFile());
+  QStandardPaths::setTestModeEnabled(false);
 }
 
 TEST(ScintillaEditorAccess, ReplacesTheSelectionAsOneUndoStep) {
