@@ -84,9 +84,8 @@ class GeminiClient : public GeminiService {
 
   // The message of the last failure, for the user; empty after a success.
   const std::string& LastError() const { return lastError_; }
-  // The stored base address (after the v1beta rule) and model.
+  // The stored base address (after the v1beta rule).
   const std::string& BaseUrl() const { return url_; }
-  const std::string& Model() const { return model_; }
 
  private:
   [[noreturn]] void Fail(const std::string& message);

@@ -9,7 +9,6 @@
 #include <QStandardPaths>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 

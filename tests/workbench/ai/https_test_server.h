@@ -9,8 +9,6 @@
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QSslServer>
-#include <filesystem>
-#include <string>
 #include <utility>
 #include <vector>
 
