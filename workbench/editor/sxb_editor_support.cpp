@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QTimer>
 #include <algorithm>
 
 #include "workbench/editor/completion.h"
@@ -26,15 +27,18 @@ constexpr int kEditorStyles[] = {Sci::STYLE_DEFAULT,     Sci::STYLE_BRACELIGHT, 
 }  // namespace
 
 SxbEditorSupport::SxbEditorSupport(QsciScintilla* editor, StatusSink status)
-    : QObject(editor), editor_(editor), lexer_(new XbLexer(this)), status_(std::move(status)) {
+    : QObject(editor), editor_(editor), lexer_(new XbLexer(this)), status_(std::move(status)), font_(editor->font()) {
   editor_->setUtf8(false);
-  lexer_->setBaseFont(editor_->font());
+  lexer_->setBaseFont(font_);
   editor_->setLexer(lexer_);
-  setFontSize(editor_->font().pointSize());
+  setFontSize(font_.pointSize());
   editor_->installEventFilter(this);
+  editor_->viewport()->installEventFilter(this);
   connect(editor_, qOverload<const char*, int, int, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
           [this](const char* selection, int start, int, int) { completionChosen(selection, start); });
-  connect(editor_, &QsciScintillaBase::SCN_DOUBLECLICK, this, [this](int, int, int) { jumpFromSelection(); });
+  // The jump waits for the button's release: the editor brings the caret
+  // back into view when the button goes up, which would undo a jump back.
+  connect(editor_, &QsciScintillaBase::SCN_DOUBLECLICK, this, [this](int, int, int) { jumpPending_ = true; });
   connect(editor_, &QsciScintilla::cursorPositionChanged, this, &SxbEditorSupport::updateCaretStatus);
   connect(editor_, &QsciScintilla::selectionChanged, this, &SxbEditorSupport::updateCaretStatus);
   connect(editor_, &QsciScintilla::textChanged, this, &SxbEditorSupport::updateCaretStatus);
@@ -75,7 +79,7 @@ void SxbEditorSupport::showCompletion() {
   send(Sci::SCI_AUTOCSETIGNORECASE, 1);
   send(Sci::SCI_AUTOCSETCHOOSESINGLE, 0);
   send(Sci::SCI_AUTOCSETMAXHEIGHT, kListLines);
-  const int charWidth = std::max(1, QFontMetrics(editor_->font()).averageCharWidth());
+  const int charWidth = std::max(1, QFontMetrics(font_).averageCharWidth());
   send(Sci::SCI_AUTOCSETMAXWIDTH, static_cast<unsigned long>(kListWidthPixels / charWidth));
   editor_->SendScintilla(Sci::SCI_AUTOCSHOW, static_cast<uintptr_t>(prefix.size()), list.c_str());
 }
@@ -140,19 +144,21 @@ void SxbEditorSupport::updateCaretStatus() {
 }
 
 void SxbEditorSupport::setFontSize(int points) {
-  QFont f = editor_->font();
-  if (points > 0) f.setPointSize(points);
-  editor_->setFont(f);
-  lexer_->setBaseFont(f);
-  editor_->setMarginsFont(f);
-  const QByteArray family = f.family().toLatin1();
+  if (points > 0) font_.setPointSize(points);
+  lexer_->setBaseFont(font_);
+  editor_->setMarginsFont(font_);
+  const QByteArray family = font_.family().toLatin1();
   for (int style : kEditorStyles) {
     editor_->SendScintilla(Sci::SCI_STYLESETFONT, static_cast<uintptr_t>(style), family.constData());
-    send(Sci::SCI_STYLESETSIZE, static_cast<unsigned long>(style), f.pointSize());
+    send(Sci::SCI_STYLESETSIZE, static_cast<unsigned long>(style), font_.pointSize());
   }
 }
 
 bool SxbEditorSupport::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editor_->viewport() && event->type() == QEvent::MouseButtonRelease && jumpPending_) {
+    jumpPending_ = false;
+    QTimer::singleShot(0, this, &SxbEditorSupport::jumpFromSelection);
+  }
   if (watched == editor_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {

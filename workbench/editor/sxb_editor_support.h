@@ -3,6 +3,7 @@
 // Ctrl+Space word completion with its rewrite of the chosen entry, the
 // double-click jump to a label or subroutine and back, the caret and
 // selection texts of the status bar, and one font size for text and margins.
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -40,8 +41,11 @@ class SxbEditorSupport : public QObject {
   // RETURN, SUBEND and SUBEXIT scrolls back to the line last jumped from.
   void jumpFromSelection();
   void updateCaretStatus();
-  // Text, every style and the margins take this point size together.
+  // Text, every style and the margins take this point size together. The
+  // family is the editor's font when the support was attached (a QScintilla
+  // widget with a lexer ignores its own font).
   void setFontSize(int points);
+  const QFont& font() const { return font_; }
 
   static QString caretText(int line, int column);  // 1-based
   static QString selectionText(int length);
@@ -58,6 +62,8 @@ class SxbEditorSupport : public QObject {
   QsciScintilla* editor_;
   XbLexer* lexer_;
   StatusSink status_;
+  QFont font_;
   std::vector<std::string> entries_;
   JumpHistory history_;
+  bool jumpPending_ = false;  // double-clicked, waiting for the release
 };
