@@ -143,6 +143,10 @@ TEST_F(EditorTest, LexerStylesFollowTheScanner) {
   EXPECT_EQ(send(Sci::SCI_WORDENDPOSITION, 0, 1), 3);
   setText("A\xE9\xE8 B");
   EXPECT_EQ(send(Sci::SCI_WORDENDPOSITION, 0, 1), 3);
+  // A NUL byte ends the scanned text; the bytes after it are plain.
+  send(Sci::SCI_CLEARALL);
+  editor->SendScintilla(Sci::SCI_ADDTEXT, static_cast<uintptr_t>(6), "AB\0CD\n");
+  EXPECT_EQ(styles(), "220000");
 }
 
 TEST_F(EditorTest, RestylingOneLineGivesTheTokensOfAWholeRestyle) {
