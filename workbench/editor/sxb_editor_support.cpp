@@ -29,7 +29,6 @@ constexpr int kEditorStyles[] = {Sci::STYLE_DEFAULT,     Sci::STYLE_BRACELIGHT, 
 SxbEditorSupport::SxbEditorSupport(QsciScintilla* editor, StatusSink status)
     : QObject(editor), editor_(editor), lexer_(new XbLexer(this)), status_(std::move(status)), font_(editor->font()) {
   editor_->setUtf8(false);
-  lexer_->setBaseFont(font_);
   editor_->setLexer(lexer_);
   setFontSize(font_.pointSize());
   editor_->installEventFilter(this);
