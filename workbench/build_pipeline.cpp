@@ -28,15 +28,17 @@
 #include "common/file_util.h"
 #include "common/ini_file.h"
 #include "common/text.h"
+#include "language/sxb_options.h"
 #include "language/sxb_translator.h"
 #include "language/sxb_translator_texts.h"
 #include "language/tokenizer.h"
-#include "workbench/build_rules.h"
-#include "workbench/build_texts.h"
+#include "workbench/model/build_rules.h"
+#include "workbench/model/build_texts.h"
 #include "workbench/forms.h"
-#include "workbench/integration/waiter.h"
+#include "workbench/integration_x11/waiter.h"
 #include "workbench/main_window.h"
-#include "workbench/project_rules.h"
+#include "workbench/model/project_rules.h"
+#include "common/file_names.h"
 #include "workbench/texts.h"
 
 namespace {
@@ -95,14 +97,22 @@ void TForm1::MenuSXBtoXBClick() {
   // the translator never writes one elsewhere (such as the file-system root).
   const bool haveRuntime = !TrimCtl(AsmIncludeDir).empty();
   const std::string asmFile = haveRuntime ? (fs::path(AsmIncludeDir) / kCustomTxt).string() : std::string();
-  std::string packages;
+  SxbOptions o;
+  o.line_start = start;
+  o.line_increment = step;
+  o.gosub_start = gosub;
+  o.sub_start = sub;
+  o.debug_lines = cbDebug->isChecked();
+  o.standard_library = cbStandardLib->isChecked();
+  o.lower_case_link = cbLcLink->isChecked();
+  if (haveRuntime) o.asm_file = asmFile;
   for (int i = 0; i < clbLib->count(); ++i) {
     const QListWidgetItem* it = clbLib->item(i);
-    if (it->checkState() == Qt::Checked) packages += (ProgramFolder() / "lib" / S(it->text())).string() + ";";
+    if (it->checkState() == Qt::Checked) o.packages.push_back((ProgramFolder() / "lib" / S(it->text())).string());
   }
-  const std::string library = S(EdFileLib->text());
-  const std::string options =
-      TranslatorOptions(cbDebug->isChecked(), cbStandardLib->isChecked(), cbLcLink->isChecked(), asmFile);
+  o.library_file = S(EdFileLib->text());
+  const std::string packages = JoinPackages(o.packages);
+  const std::string& library = o.library_file;
 
   LogMessage(kLogHeading, kSave + SxbFileName + kAndConvertTo + xbFile + ".");
   LogMessage(kLogInfo, kStartLineNr + S(MaskEdit1->text()) + kIncrement + S(MaskEdit2->text()) + ".");
@@ -113,16 +123,12 @@ void TForm1::MenuSXBtoXBClick() {
   }
   LogMessage(kLogVerbose, "");
 
-  bool asmWithoutFile = false;
-  TLogProc log = [this, &asmWithoutFile](int level, const std::string& msg) {
-    if (level == kLogError && msg == sxb_text::kNoAsmFile) asmWithoutFile = true;
-    LogMessage(level, msg);
-  };
   SxbTranslatorEnv env;
   env.program_dir = ProgramFolder();
   env.char_sets = &CharSets;
-  const int32_t result = ConvertSxbToXb(env, SxbFileName, xbFile, start, step, gosub, sub, log, packages,
-                                        library, options);
+  const SxbResult sr = TranslateSxb(env, SxbFileName, xbFile, o, LogProc());
+  const bool asmWithoutFile = sr.asm_file_missing;
+  const int32_t result = sr.asm_file_written ? 1 : 0;
 
   xb->setPlainText(Q(WithLineFeeds(ReadWholeFile(xbFile))));
   xb->setReadOnly(true);
@@ -163,8 +169,10 @@ void TForm1::MenuTokenizeClick() {
   }
   LogMessage(kLogInfo, programFile.empty() ? std::string(kTokenOmitted) : kTokenFile + programFile + ".");
   LogMessage(kLogInfo, mergeFile.empty() ? std::string(kMergeOmitted) : kMergeFile + mergeFile + ".");
-  const std::string options =
-      TokenizerOptions(S(cbMemBase->currentText()), cbTiBas->isChecked(), cbFormat->currentIndex() == 1);
+  xbt::TokenizeOptions options;
+  options.mem_base = S(cbMemBase->currentText());
+  options.ti_basic = cbTiBas->isChecked();
+  options.header = cbFormat->currentIndex() == 1 ? xbt::HeaderForm::kV9T9 : xbt::HeaderForm::kTifiles;
   VarsLoaded = false;
   LogMessage(kLogInfo, "");
   xbt::Tokenizer tokenizer(LogProc());

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "workbench/integration/integration_script.h"
-#include "workbench/integration/waiter.h"
-#include "workbench/integration/x11_emulator_link.h"
+#include "workbench/integration_x11/waiter.h"
+#include "workbench/integration_x11/x11_emulator_link.h"
 
 class QPlainTextEdit;
 

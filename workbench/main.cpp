@@ -5,7 +5,7 @@
 #include "common/file_util.h"
 #include "workbench/forms.h"
 #include "workbench/main_window.h"
-#include "workbench/secret_store.h"
+#include "workbench/keychain_secret_store.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/file_names.h"
 #include "common/file_util.h"
 #include "common/ini_file.h"
 #include "common/text.h"
@@ -48,7 +49,7 @@
 #include "workbench/forms.h"
 #include "workbench/integration/integration_script.h"
 #include "workbench/integration_wiring.h"
-#include "workbench/project_rules.h"
+#include "workbench/model/project_rules.h"
 #include "workbench/texts.h"
 
 int32_t ErrorCount = 0;

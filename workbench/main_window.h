@@ -14,7 +14,7 @@
 
 #include "common/log.h"
 #include "language/charset.h"
-#include "workbench/secret_store.h"
+#include "workbench/keychain_secret_store.h"
 
 class EmulatorLink;
 class IniFile;

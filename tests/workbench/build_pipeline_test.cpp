@@ -21,9 +21,9 @@
 
 #include "common/ini_file.h"
 #include "gui_support.h"
-#include "workbench/build_texts.h"
+#include "workbench/model/build_texts.h"
 #include "workbench/forms.h"
-#include "workbench/project_rules.h"
+#include "workbench/model/project_rules.h"
 #include "workbench/texts.h"
 
 namespace fs = std::filesystem;

@@ -14,7 +14,7 @@
 
 #include "../common/test_support.h"
 #include "workbench/main_window.h"
-#include "workbench/secret_store.h"
+#include "workbench/keychain_secret_store.h"
 
 // An in-memory secret store; available can be switched off.
 class FakeSecretStore : public SecretStore {

@@ -17,7 +17,7 @@
 #include "common/file_util.h"
 #include "gui_support.h"
 #include "workbench/forms.h"
-#include "workbench/project_rules.h"
+#include "workbench/model/project_rules.h"
 #include "workbench/texts.h"
 
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 #include "gui_support.h"
 #include "language/charset_files.h"
 #include "workbench/integration/integration_script.h"
-#include "workbench/project_rules.h"
+#include "workbench/model/project_rules.h"
 #include "workbench/texts.h"
 
 namespace fs = std::filesystem;

@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "../gui_support.h"
-#include "../integration/x11/fake_emulator_process.h"
+#include "../integration_x11/x11/fake_emulator_process.h"
 #include "common/ini_file.h"
 #include "workbench/integration/integration_texts.h"
-#include "workbench/integration/waiter.h"
-#include "workbench/integration/x11_emulator_link.h"
+#include "workbench/integration_x11/waiter.h"
+#include "workbench/integration_x11/x11_emulator_link.h"
 
 namespace fs = std::filesystem;
 

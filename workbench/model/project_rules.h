@@ -4,13 +4,9 @@
 #include <string>
 #include <vector>
 
-// The name without its extension (the part after the last "." of the file
-// name; a dot in a folder name does not count).
-std::string WithoutExtension(const std::string& name);
-// The name with its extension replaced by ext (ext begins with ".").
-std::string ChangeExtension(const std::string& name, const std::string& ext);
-// The file-name part of a path (after the last "/" or "\").
-std::string BareFileName(const std::string& name);
+// The hints of the TI file-name check.
+inline constexpr char kHintNameLongDot[] = "Filename too long for TI processing or contains a dot.";
+inline constexpr char kHintNameLong[] = "Filename too long for TI processing.";
 
 // Default names of a program's files, derived from its SXB file name S and
 // the default FIAD folder F.
@@ -32,6 +28,8 @@ bool ProgramNameIsSource(const std::string& programFile, const std::string& sxbF
 std::string BuildLibsValue(const std::vector<std::string>& tickedNames);
 // True when the value names the package as one whole ";"-separated entry.
 bool LibsValueHas(const std::string& value, const std::string& name);
+// The package names of the value, in order (entries trimmed, empty ones left out).
+std::vector<std::string> LibsValueNames(const std::string& value);
 
 // The TI file-name check of the PROGRAM and MERGE name fields: the hint to
 // show, empty when the name is good (9 characters at most; no "." under

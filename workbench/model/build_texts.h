@@ -25,10 +25,6 @@ inline constexpr char kLibraryMissing2[] = " does not exist.";
 inline constexpr char kCustomTxt[] = "custom.txt";
 inline constexpr char kCustomLst[] = "custom.lst";
 inline constexpr char kPatchLinePrefix[] = "10000 DATA ";
-inline constexpr char kOptDebug[] = "-debug";
-inline constexpr char kOptStdLib[] = " -STDLIB ";
-inline constexpr char kOptLcLink[] = " -LCLINK ";
-inline constexpr char kOptAsmFile[] = "-ASMFILE=";
 inline constexpr char kNoRuntimeFolder[] =
     "The program holds embedded assembler, but the compiler runtime folder is not set (Edit / Preferences). "
     "The embedded assembler files were not written.";
@@ -41,9 +37,8 @@ inline constexpr char kTokenFile[] = "   Token File: ";
 inline constexpr char kTokenOmitted[] = "   Token File ommitted.";
 inline constexpr char kMergeFile[] = "   Merge File: ";
 inline constexpr char kMergeOmitted[] = "   Merge File ommitted.";
-inline constexpr char kOptMem[] = "-mem=";
-inline constexpr char kOptTiBas[] = " -TiBas";
-inline constexpr char kOptV9T9[] = " -V9T9";
+inline constexpr char kProgramIsSource[] =
+    "Error: The PROGRAM file name is the SXB file itself; a build will not write it. Choose another name: ";
 inline constexpr char kOutputIsSource[] = "Error: This output file is the SXB file itself and is not written: ";
 
 // Build Project.

@@ -21,8 +21,8 @@
 #include "fake_emulator_process.h"
 #include "workbench/integration/integration_script.h"
 #include "workbench/integration/integration_texts.h"
-#include "workbench/integration/waiter.h"
-#include "workbench/integration/x11_emulator_link.h"
+#include "workbench/integration_x11/waiter.h"
+#include "workbench/integration_x11/x11_emulator_link.h"
 
 namespace fs = std::filesystem;
 

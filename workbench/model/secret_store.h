@@ -1,7 +1,6 @@
 #pragma once
 // The per-user secret store that keeps the AI service key encrypted. The
 // settings file holds only a reference to the stored secret, never the key.
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,10 +15,12 @@ class SecretStore {
   virtual bool Write(const std::string& name, const std::string& value, std::string* error) = 0;
 };
 
-// The desktop's secret service (through QtKeychain), under the given
-// service name. No insecure fallback: without a secret service every call fails.
-std::unique_ptr<SecretStore> MakeKeychainSecretStore(const std::string& service);
-
 // The text stored in the settings file in place of the key: a reference to
 // the secret store's entry.
 inline constexpr char kSecretRefPrefix[] = "secret-store:";
+
+// Log warnings about the AI key.
+inline constexpr char kKeyStoreMissing[] =
+    "Warning: No secret store available. The Gemini API key is kept for this run only and not saved.";
+inline constexpr char kKeyStoreReadFailed[] =
+    "Warning: The Gemini API key could not be read from the secret store.";

@@ -1,4 +1,4 @@
-#include "workbench/secret_store.h"
+#include "workbench/keychain_secret_store.h"
 
 #include <QEventLoop>
 #include <QTimer>

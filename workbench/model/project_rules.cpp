@@ -1,29 +1,9 @@
-#include "workbench/project_rules.h"
+#include "workbench/model/project_rules.h"
 
 #include <cmath>
 
 #include "common/text.h"
-#include "workbench/texts.h"
-
-namespace {
-size_t FileNameStart(const std::string& name) {
-  size_t p = name.find_last_of("/\\");
-  return p == std::string::npos ? 0 : p + 1;
-}
-}  // namespace
-
-std::string WithoutExtension(const std::string& name) {
-  size_t start = FileNameStart(name);
-  size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot < start) return name;
-  return name.substr(0, dot);
-}
-
-std::string ChangeExtension(const std::string& name, const std::string& ext) {
-  return WithoutExtension(name) + ext;
-}
-
-std::string BareFileName(const std::string& name) { return name.substr(FileNameStart(name)); }
+#include "common/file_names.h"
 
 DerivedNames DeriveNames(const std::string& sxbFile, const std::string& fiadDir) {
   DerivedNames d;
@@ -65,12 +45,25 @@ bool LibsValueHas(const std::string& value, const std::string& name) {
   return false;
 }
 
+std::vector<std::string> LibsValueNames(const std::string& value) {
+  std::vector<std::string> names;
+  size_t pos = 0;
+  while (pos <= value.size()) {
+    size_t end = value.find(';', pos);
+    if (end == std::string::npos) end = value.size();
+    std::string name = TrimCtl(value.substr(pos, end - pos));
+    if (!name.empty()) names.push_back(name);
+    pos = end + 1;
+  }
+  return names;
+}
+
 std::string TiFileNameProblem(const std::string& fieldText, int fileNameConvention) {
   std::string bare = BareFileName(fieldText);
   bool wrong = bare.size() > 9;
   if (fileNameConvention == 1 && bare.find('.') != std::string::npos) wrong = true;
   if (!wrong) return {};
-  return fileNameConvention == 1 ? texts::kHintNameLongDot : texts::kHintNameLong;
+  return fileNameConvention == 1 ? kHintNameLongDot : kHintNameLong;
 }
 
 std::string WithLineFeeds(const std::string& text) {

@@ -1,4 +1,4 @@
-#include "workbench/integration/x11_emulator_link.h"
+#include "workbench/integration_x11/x11_emulator_link.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

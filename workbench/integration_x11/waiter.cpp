@@ -1,4 +1,4 @@
-#include "workbench/integration/waiter.h"
+#include "workbench/integration_x11/waiter.h"
 
 #include <QEventLoop>
 #include <QTimer>
