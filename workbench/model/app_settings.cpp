@@ -75,6 +75,17 @@ AppSettings LoadAppSettings(const IniFile& ini) {
   AppSettings s;
   LoadSettingKeys<AppSettings>(ini, kAppKeys, AppSettings(), s);
   if (s.fontSize <= 0) s.fontSize = kDefaultFontSize;
+  // Choices outside their lists choose nothing; a device that is no list item
+  // is the typed text, unless that text is an item.
+  if (s.targetKind < 0 || s.targetKind >= kTargetKindCount) s.targetKind = -1;
+  if (s.fileNameConvention < 0 || s.fileNameConvention > 1) s.fileNameConvention = -1;
+  const auto& devices = IntegrationDevices();
+  if (s.deviceIndex >= 0 && s.deviceIndex < static_cast<int>(devices.size())) {
+    s.deviceText = devices[static_cast<size_t>(s.deviceIndex)];
+  } else {
+    auto it = std::find(devices.begin(), devices.end(), s.deviceText);
+    s.deviceIndex = it == devices.end() ? -1 : static_cast<int>(it - devices.begin());
+  }
   for (size_t i = 0; i < s.dataDisks.size(); ++i) {
     std::string n = std::to_string(i);
     s.dataDisks[i].name = Cut(ini.ReadString(kDataDsk, "DSK" + n, "DSK" + n), kDataDiskNameMax);

@@ -21,6 +21,7 @@ inline constexpr size_t kDataDiskNameMax = 10;
 inline constexpr size_t kDataDiskPathMax = 128;
 inline constexpr int kDefaultFontSize = 14;
 inline constexpr size_t kRecentFileCount = 4;
+inline constexpr int kTargetKindCount = 5;  // None, Classic99, class name, window title, named pipe
 
 struct AppSettings {
   int fontSize = kDefaultFontSize;
@@ -38,11 +39,11 @@ struct AppSettings {
   std::string fiadDir;
   bool mem32k = true;
   // Emulator integration.
-  int fileNameConvention = 1;
-  int targetKind = 0;
+  int fileNameConvention = 1;  // 0 dots kept, 1 dots and slashes toggled, -1 none chosen
+  int targetKind = 0;  // -1: none of the list
   std::string targetId = "TIWndClass";
   std::string delayText = "20";
-  int deviceIndex = 3;
+  int deviceIndex = 3;  // -1: the typed text
   std::string deviceText;  // the typed device, kept when it is no list item
   bool xbToClipboard = false;
   // The AI service.
@@ -61,8 +62,8 @@ const std::vector<std::string>& IntegrationDevices();
 std::string IntegrationDevice(const AppSettings& s);
 
 // Reads every key (a missing or unreadable value gives the default; a font
-// size of 0 or less gives the default; a folder shortcut whose folder is gone
-// is emptied). The AI key is not read here (see GeminiKeyStore).
+// size of 0 or less gives the default; a choice outside its list gives -1; a
+// folder shortcut whose folder is gone is emptied). The AI key is not read here (see GeminiKeyStore).
 AppSettings LoadAppSettings(const IniFile& ini);
 // What the Preferences dialog's OK stores, and the AI key through keys.
 // warning: set when the key could only be kept for this run.

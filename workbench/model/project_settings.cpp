@@ -81,7 +81,6 @@ ProjectSettings LoadProjectSettings(const IniFile& ini, const std::string& sxbFi
   defaults.charSetFile = d.charSet;
   ProjectSettings p;
   LoadSettingKeys<ProjectSettings>(ini, kProjectKeys, defaults, p);
-  p.sxbFile = sxbFile;  // the file opened, whatever name the project file holds
   p.verbosity = std::clamp(p.verbosity, 0, 5);
   for (const ScriptSection& s : kScripts) LoadIntegrationScript(ini, s.section, (p.*s.script).lines, (p.*s.script).autoRun);
   CartPatchSettings& c = p.cartPatch;

@@ -62,8 +62,8 @@ struct ProjectSettings {
   CartPatchSettings cartPatch;
 };
 
-// Reads a project file; the file names default to the names derived from
-// sxbFile and the FIAD folder. The verbosity is kept within 0 to 5.
+// Reads a project file; the file names default to sxbFile and the names
+// derived from it and the FIAD folder. The verbosity is kept within 0 to 5.
 ProjectSettings LoadProjectSettings(const IniFile& ini, const std::string& sxbFile, const std::string& fiadDir);
 // Writes every key over the file as it is now, as one write.
 void SaveProjectSettings(IniFile& ini, const ProjectSettings& p);

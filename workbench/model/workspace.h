@@ -9,6 +9,7 @@
 
 #include "common/log.h"
 #include "language/charset.h"
+#include "workbench/model/project_settings.h"
 
 class IniFile;
 
@@ -48,4 +49,7 @@ struct Workspace {
   std::string lastPatchLine;             // the compiler patch line offered last
   bool customAsmEmbedded = false;        // the last conversion wrote embedded assembler
   bool varsLoaded = false;
+  // Project values kept for modules without a page of their own.
+  int geminiMode = 1;
+  CartPatchSettings cartPatch;
 };

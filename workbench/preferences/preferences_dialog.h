@@ -2,11 +2,10 @@
 // The Preferences dialog: editor font size and build environment, the
 // emulator Integration target, compiler and assembler, and the AI service.
 //
-// The dialog holds no settings of its own beyond its controls: the main window
-// copies its values in before showing it (Set...) and reads them back after an
-// OK (the getters). Its Integration and 32K memory controls are the live store
-// that the build and the script runner read. Cancel (and Escape) puts every
-// control back to its value when the dialog was shown, so nothing changes.
+// The dialog edits a copy of the application settings: the main window shows
+// them (ShowSettings) before the dialog runs and takes them back after an OK
+// (StoreSettings). Cancel (and Escape) puts every control back to its value
+// when the dialog was shown, so nothing changes.
 //
 // Its own actions: the emulator patch scripts "lib/*.patch" of the program
 // folder, sent line by line through the patch sender; the INCLUDE upkeep of
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+struct AppSettings;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -51,11 +51,11 @@ inline constexpr int kPatchWaitLoad = 3000;  // after OLD and SAVE lines
 inline constexpr int kPatchWaitLine = 500;   // after every other line
 }  // namespace prefs_text
 
-class TFormPrefs : public QDialog {
+class PreferencesDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFormPrefs(QWidget* parent = nullptr);
+  explicit PreferencesDialog(QWidget* parent = nullptr);
 
   // Sends one line of a patch script to the emulator (paste and Return);
   // returns false when the line did not reach it (no emulator window found).
@@ -72,7 +72,8 @@ class TFormPrefs : public QDialog {
   // The program folder (the executable's folder unless set).
   void SetProgramDir(const std::filesystem::path& dir) { program_dir_ = dir; }
 
-  // Values of the controls. Texts are UTF-8.
+  // Values of the controls: 8-bit texts; file and folder names are the
+  // file system's bytes.
   int EditorFontSize() const;
   void SetEditorFontSize(int size);
   bool Mem32k() const;
@@ -105,6 +106,9 @@ class TFormPrefs : public QDialog {
   void SetGeminiUrl(const std::string& url);
   std::string GeminiKey() const;
   void SetGeminiKey(const std::string& key);
+  // All values at once.
+  void ShowSettings(const AppSettings& s);
+  void StoreSettings(AppSettings& s) const;
   // Enables or disables the Integration group (enabled again at each showing).
   void SetIntegrationEnabled(bool on);
 
@@ -116,17 +120,15 @@ class TFormPrefs : public QDialog {
   void accept() override;
   void reject() override;
 
-  void FormShow();
-  void SpinEditFontSizeChange(int value);
-  void RGIntTargetClick(int index);
-  void EdIntDelExit();
-  void EdAssemblerExit();
-  void DirEditIncExit();
-  void BnPatchClick();
-  void tsGeminiShow();
-  void StaticText4Click();
-  void BitBtnOKClick();
-  void BitBtn1Click();
+  void PrepareShowing();
+  void ShowExampleSize(int value);
+  void TargetChosen(int index);
+  void CheckDelay();
+  void CheckAssemblerPath();
+  void UpdateRuntimeInclude();
+  void SendPatch();
+  void ShowTlsLibraries();
+  void OpenKeyPage();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -147,33 +149,33 @@ class TFormPrefs : public QDialog {
   void FillPatchList();
 
   QTabWidget* pages_ = nullptr;
-  QWidget *tsGeneral = nullptr, *tsIntegration = nullptr, *tsCompiler = nullptr, *tsGemini = nullptr;
-  QSpinBox* SpinEditFontSize = nullptr;
-  QLabel* LabelExample = nullptr;
-  QCheckBox* CbMemoryExp = nullptr;
-  QLineEdit* DirEditFIAD = nullptr;
-  QGroupBox* GroupIntegration = nullptr;
-  QGroupBox* RGIntTarget = nullptr;
-  QButtonGroup* target_buttons_ = nullptr;
-  QLineEdit* EdIntStr = nullptr;
-  QLineEdit* EdIntDel = nullptr;
-  QComboBox* CbDevice = nullptr;
-  QCheckBox* cbXBtoClipboard = nullptr;
-  QGroupBox* rgWinFile = nullptr;
-  QButtonGroup* file_conv_buttons_ = nullptr;
-  QLineEdit* EdAssembler = nullptr;
-  QLineEdit* DirEditInc = nullptr;
-  QCheckBox* cbAsmList = nullptr;
-  QSpinBox* SpinEditTimeout = nullptr;
-  QComboBox* cbPatch = nullptr;
-  QPushButton* BnPatch = nullptr;
-  QLineEdit* edGeminiURL = nullptr;
-  QLineEdit* edGeminiAPI = nullptr;
-  QLabel* StaticText4 = nullptr;
-  QLabel* stssleay = nullptr;
-  QLabel* stlibeay = nullptr;
-  QPushButton* BitBtnOK = nullptr;
-  QPushButton* BitBtn1 = nullptr;
+  QWidget *generalPage_ = nullptr, *integrationPage_ = nullptr, *compilerPage_ = nullptr, *geminiPage_ = nullptr;
+  QSpinBox* fontSizeBox_ = nullptr;
+  QLabel* exampleLabel_ = nullptr;
+  QCheckBox* memory32kBox_ = nullptr;
+  QLineEdit* fiadDirEdit_ = nullptr;
+  QGroupBox* integrationGroup_ = nullptr;
+  QGroupBox* targetGroup_ = nullptr;
+  QButtonGroup* targetButtons_ = nullptr;
+  QLineEdit* targetIdEdit_ = nullptr;
+  QLineEdit* delayEdit_ = nullptr;
+  QComboBox* deviceBox_ = nullptr;
+  QCheckBox* xbToClipboardBox_ = nullptr;
+  QGroupBox* fileNameConventionGroup_ = nullptr;
+  QButtonGroup* fileNameConventionButtons_ = nullptr;
+  QLineEdit* assemblerEdit_ = nullptr;
+  QLineEdit* runtimeDirEdit_ = nullptr;
+  QCheckBox* listingBox_ = nullptr;
+  QSpinBox* timeoutBox_ = nullptr;
+  QComboBox* patchList_ = nullptr;
+  QPushButton* patchButton_ = nullptr;
+  QLineEdit* geminiUrlEdit_ = nullptr;
+  QLineEdit* geminiKeyEdit_ = nullptr;
+  QLabel* keyPageLink_ = nullptr;
+  QLabel* tlsBackendLabel_ = nullptr;
+  QLabel* openSslLabel_ = nullptr;
+  QPushButton* okButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
 
   std::string prev_include_dir_;
   Snapshot shown_{};

@@ -1,4 +1,4 @@
-#include "workbench/preferences/form_prefs.h"
+#include "workbench/preferences/preferences_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +42,9 @@ class Prefs : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    form_ = std::make_unique<TFormPrefs>();
+    form_ = std::make_unique<PreferencesDialog>();
     form_->SetProgramDir(prog_.path());
-    TFormPrefs::UiHooks hooks;
+    PreferencesDialog::UiHooks hooks;
     hooks.message = [this](const std::string& t) { messages_.push_back(t); };
     hooks.confirm = [this](const std::string& caption, const std::string& text) {
       confirms_.push_back(caption + "|" + text);
@@ -77,7 +77,7 @@ class Prefs : public ::testing::Test {
 
   TempDir prog_;
   fs::path ini_;
-  std::unique_ptr<TFormPrefs> form_;
+  std::unique_ptr<PreferencesDialog> form_;
   std::vector<std::string> messages_, confirms_;
   std::vector<int> waits_;
   bool answer_yes_ = true;
@@ -148,17 +148,17 @@ TEST_F(Prefs, TargetChoiceEnablesTheIdField) {
 
 TEST_F(Prefs, DelayAndAssemblerFieldChecks) {
   form_->SetDelayText("5x");
-  form_->EdIntDelExit();
+  form_->CheckDelay();
   EXPECT_EQ(form_->DelayText(), "20");
   form_->SetDelayText("35");
-  form_->EdIntDelExit();
+  form_->CheckDelay();
   EXPECT_EQ(form_->DelayText(), "35");
 
   const std::string missing = (prog_ / "nowhere" / "zelk").string();
   form_->SetAsmPath(missing);
-  form_->EdAssemblerExit();
+  form_->CheckAssemblerPath();
   form_->SetAsmPath("");
-  form_->EdAssemblerExit();
+  form_->CheckAssemblerPath();
   EXPECT_EQ(messages_, std::vector<std::string>{"Warning: " + missing + " not found!"});
 }
 
@@ -256,11 +256,11 @@ TEST_F(Prefs, RuntimeFolderIsAddedOnceHoweverOftenTheFieldIsLeft) {
   const std::string old_dir = (prog_ / "old").string(), new_dir = (prog_ / "new").string();
   form_->SetAsmIncludeDir(old_dir);
   form_->show();
-  form_->DirEditIncExit();  // unchanged: nothing written, nothing shown
+  form_->UpdateRuntimeInclude();  // unchanged: nothing written, nothing shown
   EXPECT_TRUE(messages_.empty());
   form_->SetAsmIncludeDir(new_dir);
-  form_->DirEditIncExit();
-  form_->DirEditIncExit();
+  form_->UpdateRuntimeInclude();
+  form_->UpdateRuntimeInclude();
   Child<QPushButton>("BitBtnOK")->click();
   EXPECT_EQ(messages_, std::vector<std::string>{"Success: Include path updated."});
   EXPECT_EQ(Read(ini_), "[CONFIG]\r\nINCLUDE=/x;" + new_dir + "\r\n");
