@@ -16,6 +16,4 @@ std::string WithoutExtension(const std::string& name) {
   return name.substr(0, dot);
 }
 
-std::string ChangeExtension(const std::string& name, const std::string& ext) {
-  return WithoutExtension(name) + ext;
-}
+std::string ChangeExtension(const std::string& name, const std::string& ext) { return WithoutExtension(name) + ext; }

@@ -6,8 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config git
-  # tests and benchmarks
-  googletest libbenchmark-dev
+  # tests and benchmarks; the format check
+  googletest libbenchmark-dev clang-format
   # i386 builds of the Qt-free targets
   g++-multilib
   # the workbench: Qt 6 Widgets and Network, QScintilla, QtKeychain, X11 + XTest

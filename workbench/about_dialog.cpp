@@ -42,7 +42,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   name->setFont(bf);
   name->setAlignment(Qt::AlignCenter);
   lay->addWidget(name);
-  auto* notice = new QLabel("A workbench for Structured Extended BASIC on the TI-99/4A.\nFree software by the Quorvel developers.");
+  auto* notice = new QLabel(
+      "A workbench for Structured Extended BASIC on the TI-99/4A.\nFree software by the Quorvel developers.");
   notice->setAlignment(Qt::AlignCenter);
   lay->addWidget(notice);
   auto* contact = new QLineEdit("quorvel.org");

@@ -93,8 +93,7 @@ void MainWindow::buildProject() {
   if (workspace_.project) SaveProgramSize(*workspace_.project, workspace_.programSize);
   if (errors + warnings > 0) {
     QMessageBox box(QMessageBox::Critical, kAttention,
-                    Q(kAttentionErrors + std::to_string(errors) + kAttentionWarnings + std::to_string(warnings) +
-                      "."),
+                    Q(kAttentionErrors + std::to_string(errors) + kAttentionWarnings + std::to_string(warnings) + "."),
                     QMessageBox::Ok, this);
     box.exec();
   }
@@ -112,9 +111,13 @@ void MainWindow::runPostProcessing() {
   PostProcessRequest rq;
   rq.command = p.command;
   rq.active = p.commandActive;
-  rq.placeholders = {{"%SXB%", p.sxbFile},         {"%XBT%", p.xbTextFile}, {"%XB%", p.programFile},
-                     {"%XBM%", p.mergeFile},       {"%XBP%", projectPage_->projectFile()},
-                     {"%TIME%", LongTime()},       {"%DATE%", ShortDate()}};
+  rq.placeholders = {{"%SXB%", p.sxbFile},
+                     {"%XBT%", p.xbTextFile},
+                     {"%XB%", p.programFile},
+                     {"%XBM%", p.mergeFile},
+                     {"%XBP%", projectPage_->projectFile()},
+                     {"%TIME%", LongTime()},
+                     {"%DATE%", ShortDate()}};
   QtProcessRunner runner;
   RunPostProcessing(rq, runner, integrationSleeper(), logProc(),
                     [this](const std::string& command, const std::vector<std::string>& argv) {
@@ -131,10 +134,9 @@ bool MainWindow::confirmPostProcessing(const std::string& command, const std::ve
   std::error_code ec;
   fs::path prj = fs::absolute(fs::path(projectPage_->projectFile()), ec).lexically_normal();
   const std::string prjName = prj.string();
-  const std::string key =
-      Hex(QCryptographicHash::hash(QByteArray::fromStdString(prjName), QCryptographicHash::Sha256));
-  const std::string value = Hex(QCryptographicHash::hash(QByteArray::fromStdString(prjName + '\n' + command),
-                                                         QCryptographicHash::Sha256));
+  const std::string key = Hex(QCryptographicHash::hash(QByteArray::fromStdString(prjName), QCryptographicHash::Sha256));
+  const std::string value =
+      Hex(QCryptographicHash::hash(QByteArray::fromStdString(prjName + '\n' + command), QCryptographicHash::Sha256));
   IniFile& ini = *settingsFile_;
   ini.Reload();  // the file as it is now, also for the write below
   if (ini.ReadString(kSecApproved, key) == value) return true;

@@ -17,18 +17,45 @@ class QMenuBar;
 
 enum class Command {
   // File
-  kNew, kOpen, kRecent1, kRecent2, kRecent3, kRecent4, kImport, kSave, kSaveAs, kExit,
+  kNew,
+  kOpen,
+  kRecent1,
+  kRecent2,
+  kRecent3,
+  kRecent4,
+  kImport,
+  kSave,
+  kSaveAs,
+  kExit,
   // Edit
-  kFind, kFindNext, kReplace, kReplaceIdentifier, kHighlight, kUppercase, kToggleComment, kUndo, kPreferences,
+  kFind,
+  kFindNext,
+  kReplace,
+  kReplaceIdentifier,
+  kHighlight,
+  kUppercase,
+  kToggleComment,
+  kUndo,
+  kPreferences,
   kSpecialFunction,
   // Util
-  kHexToBin, kEditTiFiles, kCartPatch,
+  kHexToBin,
+  kEditTiFiles,
+  kCartPatch,
   // Export
-  kBuild, kSxbToXb, kTokenize, kTIdBit, kSourceAsHtml,
+  kBuild,
+  kSxbToXb,
+  kTokenize,
+  kTIdBit,
+  kSourceAsHtml,
   // Help
-  kManual, kWebsite, kAbout,
+  kManual,
+  kWebsite,
+  kAbout,
   // Pop-up menus of the pages
-  kGeminiAssistant, kSaveLog, kClearLog,
+  kGeminiAssistant,
+  kSaveLog,
+  kClearLog,
 };
 
 // Where a command's item goes.
@@ -41,7 +68,7 @@ struct CommandSpec {
   const char* shortcut;    // empty for none
   const char* objectName;  // the menu item's control name
   bool separatorBefore = false;
-  bool hidden = false;     // in the menu, but never shown
+  bool hidden = false;  // in the menu, but never shown
 };
 
 // The table, in menu order.

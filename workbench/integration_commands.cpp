@@ -43,8 +43,7 @@ void MainWindow::setUpIntegration() {
   connect(logPage_, &LogPage::compileClicked, this,
           [this] { runCommand([this] { runIntegrationAction(IntegrationAction::kCompile); }); });
   // The hidden test command: enabled, but its menu item is never shown.
-  commands_->bind(Command::kSpecialFunction,
-                  [this] { integrationRunner().SendTestLine(integrationSettings()); });
+  commands_->bind(Command::kSpecialFunction, [this] { integrationRunner().SendTestLine(integrationSettings()); });
 }
 
 IntegrationRunner& MainWindow::integrationRunner() { return *integration_->runner; }

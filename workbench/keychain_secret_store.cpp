@@ -1,8 +1,8 @@
 #include "workbench/keychain_secret_store.h"
 
+#include <qt6keychain/keychain.h>
 #include <QEventLoop>
 #include <QTimer>
-#include <qt6keychain/keychain.h>
 
 namespace {
 

@@ -274,7 +274,8 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   });
   if (failed) saveFailed_ = true;
   if (ok) e->accept();
-  else e->ignore();
+  else
+    e->ignore();
 }
 
 bool MainWindow::closeProgram() {

@@ -14,10 +14,10 @@
 #include "workbench/model/build_texts.h"
 #include "workbench/model/project_rules.h"
 #include "workbench/model/project_settings.h"
+#include "workbench/pages/log_page.h"
 #include "workbench/pages/project_page.h"
 #include "workbench/pages/sxb_editor_page.h"
 #include "workbench/pages/xb_page.h"
-#include "workbench/pages/log_page.h"
 #include "workbench/texts.h"
 #include "workbench/widgets/qt_text.h"
 
@@ -43,9 +43,9 @@ bool MainWindow::confirmUnsavedEdits(bool* discarded) {
   if (discarded) *discarded = false;
   if (!sxbPage_->isModified() && !saveFailed_) return true;
   if (workspace_.sxbFile.empty() && TrimCtl(sxbPage_->text()).empty()) return true;
-  auto answer = QMessageBox::question(this, texts::kCaption, texts::kUnsavedText,
-                                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                      QMessageBox::Save);
+  auto answer =
+      QMessageBox::question(this, texts::kCaption, texts::kUnsavedText,
+                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
   if (answer == QMessageBox::Cancel) return false;
   if (answer == QMessageBox::Discard) {
     if (discarded) *discarded = true;
@@ -246,8 +246,8 @@ void MainWindow::saveProgramAs() {
   auto restore = [&] {
     ws.sxbFile = remembered;
     setWindowTitle(title);
-    projectPage_->showFileNames(fields.sxbFile, projectFile, fields.xbTextFile, fields.crossRefFile,
-                                fields.charSetFile, fields.programFile, fields.mergeFile);
+    projectPage_->showFileNames(fields.sxbFile, projectFile, fields.xbTextFile, fields.crossRefFile, fields.charSetFile,
+                                fields.programFile, fields.mergeFile);
     ws.project = std::move(oldProject);
   };
   ws.sxbFile.clear();
@@ -259,13 +259,14 @@ void MainWindow::saveProgramAs() {
     throw;
   }
   if (ok && !ws.sxbFile.empty()) projectPage_->replaceScriptsByDefaults();
-  else restore();
+  else
+    restore();
 }
 
 void MainWindow::dropFile(const std::string& fileName) {
-  auto answer = QMessageBox::question(this, texts::kDropFile,
-                                      ShownName(texts::kLoadFileQ1 + fileName + texts::kLoadFileQ2),
-                                      QMessageBox::Yes | QMessageBox::No);
+  auto answer =
+      QMessageBox::question(this, texts::kDropFile, ShownName(texts::kLoadFileQ1 + fileName + texts::kLoadFileQ2),
+                            QMessageBox::Yes | QMessageBox::No);
   if (answer != QMessageBox::Yes) return;
   if (sxbPage_->isModified()) {
     if (!confirmUnsavedEdits()) return;

@@ -2,8 +2,8 @@
 // SXB file to the XB page, the PROGRAM, MERGE and .vxr files, the summary,
 // the Integration buttons, the gauge and the project file; programs with
 // errors and with embedded assembler; the post-processing command.
-#include <gtest/gtest.h>
 #include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
@@ -13,8 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -101,10 +101,10 @@ TEST_F(Build, TinyProgramGivesItsFilesSummaryAndGauge) {
   //   check = 37C9 XOR 37BE = 0077. L = 8 + 12 + 3 + 4 + 7 = 34 (0x22).
   std::string image = Bytes({0x00, 0x77, 0x37, 0xC9, 0x37, 0xBE, 0x37, 0xD7,              // header words
                              0x00, 0x78, 0x37, 0xCB, 0x00, 0x6E, 0x37, 0xCE, 0x00, 0x64,  // line table,
-                             0x37, 0xD2,                                                // last line first
-                             0x02, 0x8B, 0x00,                                          // 120 END
-                             0x03, 0x9C, 0x58, 0x00,                                    // 110 PRINT X
-                             0x06, 0x58, 0xBE, 0xC8, 0x01, 0x31, 0x00});                // 100 X=1
+                             0x37, 0xD2,                                                  // last line first
+                             0x02, 0x8B, 0x00,                                            // 120 END
+                             0x03, 0x9C, 0x58, 0x00,                                      // 110 PRINT X
+                             0x06, 0x58, 0xBE, 0xC8, 0x01, 0x31, 0x00});                  // 100 X=1
   ASSERT_EQ(image.size(), 34u);
   // Short form: 1 sector, flags 01, 0 records a sector, EOF offset L mod 256.
   std::string program = TiFilesHeader({0x00, 0x01, 0x01, 0x00, 0x22, 0x00, 0x00, 0x00}) + image;
@@ -329,8 +329,8 @@ TEST_F(PostProc, PlaceholdersPerArgumentAndConfirmationRemembered) {
   EXPECT_NE(d.texts[0].find("Program: " + script.string()), std::string::npos);
   EXPECT_NE(d.texts[0].find("Argument: " + (folder / "t.sxb").string()), std::string::npos);
   const std::string f0 = folder.string() + "/";
-  EXPECT_EQ(ReadAll(record), f0 + "t.sxb\ntwo words\nsay \"hi\"\nx" + f0 + "t-My\n" + f0 + "t.xbp\n" + f0 +
-                                 "t.xb" + f0 + "t\n");
+  EXPECT_EQ(ReadAll(record),
+            f0 + "t.sxb\ntwo words\nsay \"hi\"\nx" + f0 + "t-My\n" + f0 + "t.xbp\n" + f0 + "t.xb" + f0 + "t\n");
   EXPECT_TRUE(Logged(f, kExecuting));
   EXPECT_TRUE(Logged(f, "-> done"));
   EXPECT_EQ(f.workspace().log.warnings(), 0);
@@ -361,7 +361,8 @@ TEST_F(PostProc, FailuresAreWarningLines) {
   EXPECT_TRUE(Logged(f, std::string(kExitStatus) + "3."));
   EXPECT_EQ(f.workspace().log.warnings(), 1);
 
-  W<QLineEdit>(f, "EdCommand")->setText(QString::fromStdString("\"" + (fx.dir / "no such program").string() + "\" %XB%"));
+  W<QLineEdit>(f, "EdCommand")
+      ->setText(QString::fromStdString("\"" + (fx.dir / "no such program").string() + "\" %XB%"));
   d.Click(QMessageBox::Yes);
   f.buildProject();
   EXPECT_TRUE(Logged(f, kCannotStart + (fx.dir / "no such program").string()));

@@ -1,21 +1,20 @@
 // New, Open, Open Recent, Save, Save as, dropped files and closing the window,
 // with the Save/Discard/Cancel question answered through the real boxes.
-#include <gtest/gtest.h>
 #include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QUrl>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QUrl>
 
 #include "common/ini_file.h"
 #include "gui_support.h"
 #include "workbench/texts.h"
-
 
 namespace fs = std::filesystem;
 
@@ -276,13 +275,17 @@ TEST_F(Flow, LatinOneBytesSurviveLoadAndSave) {
 TEST_F(Flow, NonAsciiFileNameFromDialogKeepsItsBytes) {
   MainWindow& f = fx.Start();
   Type(f, "X=1\n");
-  std::string name = (work() / "pr\xC3\xBC" "fung.sxb").string();  // UTF-8 file name
+  std::string name = (work() /
+                      "pr\xC3\xBC"
+                      "fung.sxb")
+                         .string();  // UTF-8 file name
   ModalDriver d;
   d.ChooseFile(name);
   ASSERT_TRUE(f.saveProgram());
   EXPECT_EQ(f.workspace().sxbFile, name);
   EXPECT_EQ(ReadAll(name), "X=1\n");
-  EXPECT_TRUE(fs::exists(work() / "pr\xC3\xBC" "fung.xbp"));
+  EXPECT_TRUE(fs::exists(work() / "pr\xC3\xBC"
+                                  "fung.xbp"));
 }
 
 TEST_F(Flow, NoProgramFileMayOverwriteTheSource) {

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-
 std::optional<std::string> FakeSecretStore::Read(const std::string& name, std::string* error) {
   if (!available) {
     if (error) *error = "no store";
@@ -27,7 +26,8 @@ bool FakeSecretStore::Write(const std::string& name, const std::string& value, s
     return false;
   }
   if (value.empty()) entries.erase(name);
-  else entries[name] = value;
+  else
+    entries[name] = value;
   return true;
 }
 
@@ -44,7 +44,8 @@ void ModalDriver::Tick() {
   if (steps_.empty()) {
     ++unexpected;
     if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-    else w->close();
+    else
+      w->close();
     return;
   }
   Step s = std::move(steps_.front());

@@ -5,8 +5,8 @@
 
 #include <QAction>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <deque>
@@ -18,6 +18,7 @@
 
 #include "../common/test_support.h"
 #include "workbench/main_window.h"
+#include "workbench/model/secret_store.h"
 #include "workbench/pages/assembler_page.h"
 #include "workbench/pages/log_page.h"
 #include "workbench/pages/placeholder_pages.h"
@@ -25,7 +26,6 @@
 #include "workbench/pages/sxb_editor_page.h"
 #include "workbench/pages/xb_page.h"
 #include "workbench/preferences/preferences_dialog.h"
-#include "workbench/model/secret_store.h"
 
 // A widget of the window found by its control name; the test fails when it
 // is missing.

@@ -68,8 +68,10 @@ void SetMemo(QPlainTextEdit* memo, const std::vector<std::string>& lines) { SetM
 // line and exits with the given status.
 fs::path MakeAssembler(const fs::path& dir, int status) {
   const fs::path p = dir / "zelk";
-  WriteFileAtomic(p, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n"
-                     "echo \"assembled\"\nexit " + std::to_string(status) + "\n");
+  WriteFileAtomic(p,
+                  "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n"
+                  "echo \"assembled\"\nexit " +
+                      std::to_string(status) + "\n");
   fs::permissions(p, fs::perms::owner_all);
   return p;
 }
@@ -85,7 +87,9 @@ TEST(IntegrationWiring, GroupShownOnlyWithATarget) {
     EXPECT_EQ(W<QGroupBox>(f, "GroupBoxIntegration")->isHidden(), target == 0) << target;
     // The buttons under the log wait for a build to show them.
     EXPECT_TRUE(W<QWidget>(f, "PanelInt")->isHidden());
-    for (QPushButton* b : {W<QPushButton>(f, "BbIntLoad"), W<QPushButton>(f, "BbIntRun"), W<QPushButton>(f, "BbIntCompile")}) EXPECT_TRUE(b->isEnabled());
+    for (QPushButton* b :
+         {W<QPushButton>(f, "BbIntLoad"), W<QPushButton>(f, "BbIntRun"), W<QPushButton>(f, "BbIntCompile")})
+      EXPECT_TRUE(b->isEnabled());
     EXPECT_EQ(W<QPushButton>(f, "BbIntLoad")->text(), "&Load");
     EXPECT_EQ(W<QPushButton>(f, "BbIntRun")->text(), "&Run");
     EXPECT_EQ(W<QPushButton>(f, "BbIntCompile")->text(), "&Compile");
@@ -104,7 +108,8 @@ TEST(IntegrationWiring, DoubleClickFillsOnlyAnEmptyMemo) {
   DoubleClick(W<QPlainTextEdit>(f, "MemoIntRun"));
   DoubleClick(W<QPlainTextEdit>(f, "MemoIntCompile"));
   EXPECT_EQ(MemoLines(W<QPlainTextEdit>(f, "MemoIntLoad")), (std::vector<std::string>{"OLD DSK3.HELLO :RET."}));
-  EXPECT_EQ(MemoLines(W<QPlainTextEdit>(f, "MemoIntRun")), (std::vector<std::string>{"RUN :S+:OEM7.:S-DSK3.HELLO:S+:OEM7.:S- :RET."}));
+  EXPECT_EQ(MemoLines(W<QPlainTextEdit>(f, "MemoIntRun")),
+            (std::vector<std::string>{"RUN :S+:OEM7.:S-DSK3.HELLO:S+:OEM7.:S- :RET."}));
   // Without an assembler: the seven lines of the compiler dialogue only.
   EXPECT_EQ(MemoLines(W<QPlainTextEdit>(f, "MemoIntCompile")),
             (std::vector<std::string>{"RUN :S+:OEM7.:S-DSK1.COMPILER:S+:OEM7.:S- :RET.", ":WAIT3.:F3.",
@@ -158,7 +163,7 @@ TEST(IntegrationWiring, WithoutEmulatorWindowTheButtonsReportTheirFailure) {
     W<QPushButton>(f, "BbIntLoad")->click();
     W<QPushButton>(f, "BbIntCompile")->click();
     EXPECT_TRUE(w.rec.events.empty());
-    const std::vector<std::string> expected = {txt::kSendLoad, txt::kWindowNotFound, txt::kLoadFailed,
+    const std::vector<std::string> expected = {txt::kSendLoad,    txt::kWindowNotFound, txt::kLoadFailed,
                                                txt::kSendCompile, txt::kWindowNotFound, txt::kCompileFailed};
     EXPECT_EQ(w.LogLines(), expected);
     EXPECT_EQ(f.pages()->currentWidget(), &f.logPage());
@@ -196,7 +201,8 @@ TEST(IntegrationWiring, AutoBoxesExcludeEachOther) {
   W<QCheckBox>(f, "CBIntAutoCompile")->setChecked(true);
   EXPECT_FALSE(W<QCheckBox>(f, "CBIntAutoRun")->isChecked());
   W<QCheckBox>(f, "CBIntAutoCompile")->click();  // unticking unticks nothing else
-  EXPECT_FALSE(W<QCheckBox>(f, "CBIntAutoLoad")->isChecked() || W<QCheckBox>(f, "CBIntAutoRun")->isChecked() || W<QCheckBox>(f, "CBIntAutoCompile")->isChecked());
+  EXPECT_FALSE(W<QCheckBox>(f, "CBIntAutoLoad")->isChecked() || W<QCheckBox>(f, "CBIntAutoRun")->isChecked() ||
+               W<QCheckBox>(f, "CBIntAutoCompile")->isChecked());
 }
 
 TEST(IntegrationWiring, AutomaticActionRunsTheTickedBoxWhenATargetIsChosen) {
@@ -206,10 +212,8 @@ TEST(IntegrationWiring, AutomaticActionRunsTheTickedBoxWhenATargetIsChosen) {
     std::string typed;
   };
   const Case cases[] = {
-      {kTargetClassic99, "CBIntAutoLoad", "L"},
-      {kTargetClassic99, "CBIntAutoRun", "R"},
-      {kTargetClassic99, "CBIntAutoCompile", "C"},
-      {kTargetClassic99, nullptr, ""},
+      {kTargetClassic99, "CBIntAutoLoad", "L"},    {kTargetClassic99, "CBIntAutoRun", "R"},
+      {kTargetClassic99, "CBIntAutoCompile", "C"}, {kTargetClassic99, nullptr, ""},
       {kTargetNone, "CBIntAutoLoad", ""},
   };
   for (const Case& c : cases) {
@@ -369,8 +373,8 @@ TEST(IntegrationWiring, PreferencesPatchIsSentToTheEmulator) {
   std::vector<std::string> messages;
   std::vector<int> waits;
   f.preferencesDialog().SetUiHooks({[&](const std::string& m) { messages.push_back(m); },
-                         [](const std::string&, const std::string&) { return true; },
-                         [&](int ms) { waits.push_back(ms); }});
+                                    [](const std::string&, const std::string&) { return true; },
+                                    [&](int ms) { waits.push_back(ms); }});
   ModalDriver d;
   d.Add([&](QWidget* dlg) {
     auto* p = qobject_cast<PreferencesDialog*>(dlg);
@@ -394,7 +398,7 @@ TEST(IntegrationWiring, PreferencesPatchWithoutEmulatorStops) {
   WriteFileAtomic(w.fx.dir / "prog" / "lib" / "fix.patch", "OLD DSK1.COMPILER\nSAVE DSK1.COMPILER\n");
   std::vector<std::string> messages;
   f.preferencesDialog().SetUiHooks({[&](const std::string& m) { messages.push_back(m); },
-                         [](const std::string&, const std::string&) { return true; }, [](int) {}});
+                                    [](const std::string&, const std::string&) { return true; }, [](int) {}});
   ModalDriver d;
   d.Add([&](QWidget* dlg) {
     auto* p = qobject_cast<PreferencesDialog*>(dlg);

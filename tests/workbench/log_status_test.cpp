@@ -5,11 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QGroupBox>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>

@@ -204,13 +204,16 @@ TEST(ProjectFile, PackagesTickedByWholeNamesAndNeverCut) {
   MainWindow& f = fx.Start();
   ASSERT_TRUE(f.loadProgram(sxb.string()));
   for (int i = 0; i < W<QListWidget>(f, "clbLib")->count(); ++i)
-    W<QListWidget>(f, "clbLib")->item(i)->setCheckState(W<QListWidget>(f, "clbLib")->item(i)->text() == "g.xbpkg" ? Qt::Unchecked : Qt::Checked);
+    W<QListWidget>(f, "clbLib")
+        ->item(i)
+        ->setCheckState(W<QListWidget>(f, "clbLib")->item(i)->text() == "g.xbpkg" ? Qt::Unchecked : Qt::Checked);
   ASSERT_TRUE(f.saveProgram());
   std::string libs = IniFile(fx.dir / "work" / "l.xbp").ReadString("Lib", "Libs");
   EXPECT_GT(libs.size(), 255u);
   ASSERT_TRUE(f.loadProgram(sxb.string()));
   for (int i = 0; i < W<QListWidget>(f, "clbLib")->count(); ++i)
-    EXPECT_EQ(W<QListWidget>(f, "clbLib")->item(i)->checkState() == Qt::Checked, W<QListWidget>(f, "clbLib")->item(i)->text() != "g.xbpkg");
+    EXPECT_EQ(W<QListWidget>(f, "clbLib")->item(i)->checkState() == Qt::Checked,
+              W<QListWidget>(f, "clbLib")->item(i)->text() != "g.xbpkg");
 }
 
 TEST(ProjectFile, UnknownMemoryBaseLeavesNoChoice) {
@@ -280,7 +283,8 @@ TEST(ProjectFile, ProgramNameEqualToSourceIsReported) {
   ASSERT_TRUE(f.loadProgram(sxb.string()));
   EXPECT_EQ(W<QLineEdit>(f, "EdFileXB")->text().toStdString(), sxb.string());
   EXPECT_EQ(f.workspace().log.errors(), 1);
-  EXPECT_NE(W<QPlainTextEdit>(f, "Log")->toPlainText().toStdString().find(build_texts::kProgramIsSource), std::string::npos);
+  EXPECT_NE(W<QPlainTextEdit>(f, "Log")->toPlainText().toStdString().find(build_texts::kProgramIsSource),
+            std::string::npos);
 }
 
 TEST(ProjectPage, NameCheckOfProgramAndMergeNames) {
@@ -290,7 +294,7 @@ TEST(ProjectPage, NameCheckOfProgramAndMergeNames) {
     const char* hint;
   } cases[] = {
       {"/x/ABCDEFGHIJ", 1, kHintNameLongDot},  // 10 characters
-      {"/x/ABCDEFGHI", 1, ""},                        // 9 characters
+      {"/x/ABCDEFGHI", 1, ""},                 // 9 characters
       {"/x.y/A.B", 1, kHintNameLongDot},
       {"/x.y/A.B", 0, ""},
       {"/x/ABCDEFGHIJ", 0, kHintNameLong},

@@ -1,7 +1,7 @@
 // Start-up with and without a settings file, the settings written at
 // shut-down, and the AI key kept only in the secret store.
-#include <gtest/gtest.h>
 #include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -76,9 +76,13 @@ TEST(Startup, SettingsFileWithEveryKey) {
            "[Environment]\nFIAD=/fiad\nMem32k=0\n"
            "[Integration]\nFileConv=0\nTarget=2\nTargetID=MyEmu\nDelay=35\nDevice=10\nXBCopy=1\n"
            "[Gemini]\nURL=https://example.test/v1/models/\nAPI-Key=plain-old-key\nModel=m-1\n"
-           "[DataDSK]\nDSK0=Last\nPath0=" + disk2 + "x.dat\nDSK1=AVeryLongLabelName\nPath1=/no/such/folder/x\n"
-           "DSK2=Two\nPath2=" + disk2 + "\n"
-           "[Recent]\nFile1=/a.sxb\nFile2=/b.sxb\nFile3=\nFile4=/d.sxb\n");
+           "[DataDSK]\nDSK0=Last\nPath0=" +
+               disk2 +
+               "x.dat\nDSK1=AVeryLongLabelName\nPath1=/no/such/folder/x\n"
+               "DSK2=Two\nPath2=" +
+               disk2 +
+               "\n"
+               "[Recent]\nFile1=/a.sxb\nFile2=/b.sxb\nFile3=\nFile4=/d.sxb\n");
   MainWindow& f = fx.Start();
   EXPECT_EQ(f.appSettings().fontSize, 40);  // used unchanged, no range check
   EXPECT_EQ(W<QPlainTextEdit>(f, "Log")->font().pointSize(), 40);
@@ -117,10 +121,9 @@ TEST(Startup, SettingsFileWithEveryKey) {
 
 TEST(Startup, DamagedSettingsFileFallsBackToDefaults) {
   WorkbenchFixture fx;
-  WriteAll(fx.ini(),
-           std::string("garbage without section\n[Font\nSize=abc\n[Font]\nSize=0\n") +
-               "[Window]\nLeft=x1\nWidth=\n=nokey\n[Assembler]\nTimeOut=3.5\n\x01\xff\xfe\n"
-               "[Integration]\nDevice=99\nTarget=-7\n");
+  WriteAll(fx.ini(), std::string("garbage without section\n[Font\nSize=abc\n[Font]\nSize=0\n") +
+                         "[Window]\nLeft=x1\nWidth=\n=nokey\n[Assembler]\nTimeOut=3.5\n\x01\xff\xfe\n"
+                         "[Integration]\nDevice=99\nTarget=-7\n");
   MainWindow& f = fx.Start();
   EXPECT_EQ(f.appSettings().fontSize, 14);  // 0 means the default
   EXPECT_EQ(f.x(), 1);
@@ -229,7 +232,8 @@ TEST(Startup, MissingLibFolderIsReported) {
   MainWindow& f = fx.Start();
   EXPECT_EQ(W<QListWidget>(f, "clbLib")->count(), 0);
   EXPECT_EQ(f.workspace().log.warnings(), 1);
-  EXPECT_NE(W<QPlainTextEdit>(f, "Log")->toPlainText().toStdString().find("Warning: Library folder "), std::string::npos);
+  EXPECT_NE(W<QPlainTextEdit>(f, "Log")->toPlainText().toStdString().find("Warning: Library folder "),
+            std::string::npos);
 }
 
 TEST(Shutdown, ExitClosesTheWindow) {
@@ -281,11 +285,14 @@ void RunPreferences(MainWindow& f, const std::function<void(PreferencesDialog*)>
 TEST(Preferences, CancelStoresNothing) {
   WorkbenchFixture fx;
   MainWindow& f = fx.Start();
-  RunPreferences(f, [](PreferencesDialog* p) {
-    p->SetEditorFontSize(20);
-    p->SetAsmTimeout(100);
-    p->reject();
-  }, true);
+  RunPreferences(
+      f,
+      [](PreferencesDialog* p) {
+        p->SetEditorFontSize(20);
+        p->SetAsmTimeout(100);
+        p->reject();
+      },
+      true);
   EXPECT_EQ(f.appSettings().fontSize, 14);
   EXPECT_EQ(f.appSettings().asmTimeout, 30);
   EXPECT_FALSE(IniFile(fx.ini()).ValueExists("Assembler", "TimeOut"));

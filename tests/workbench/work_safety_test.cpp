@@ -1,8 +1,8 @@
 // Paths on which a user's text, project or settings could be lost: bytes the
 // editor must keep, files a save must not replace with less than they hold,
 // and failures that must neither lose the text nor trap the window.
-#include <gtest/gtest.h>
 #include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
@@ -64,7 +64,8 @@ TEST_F(Safety, DamagedCharSetFileIsNotOverwritten) {
   ASSERT_TRUE(f.saveProgram());
   EXPECT_EQ(ReadAll(work() / "c.cset"), cset);
   const std::string c = (work() / "c.cset").string();
-  EXPECT_NE(Q2S(W<QPlainTextEdit>(f, "Log")->toPlainText()).find(texts::kCharsetNotOverwritten1 + c + texts::kCharsetNotOverwritten2),
+  EXPECT_NE(Q2S(W<QPlainTextEdit>(f, "Log")->toPlainText())
+                .find(texts::kCharsetNotOverwritten1 + c + texts::kCharsetNotOverwritten2),
             std::string::npos);
   // A program whose file loads again is saved as usual.
   fs::remove(work() / "c.cset");

@@ -98,7 +98,9 @@ class IntegrationRunner {
 
   KeystrokeSender& sender() { return sender_; }
   // Writes to the log the runner was given.
-  void Log(int level, const std::string& msg) { if (log_) log_(level, msg); }
+  void Log(int level, const std::string& msg) {
+    if (log_) log_(level, msg);
+  }
 
   // "Wait for file ..." treats a file older than the start of the script by
   // more than this as not yet written (file systems round their times).
@@ -143,9 +145,8 @@ enum class IntegrationAction { kLoad, kRun, kCompile };
 // Logs, runs the script and logs a failure as the buttons do. Run refuses
 // with errorBox(text, caption) when customAsmEmbedded is set. True when the
 // script ran (the caller then shows the "SXB" page).
-bool RunIntegrationAction(IntegrationRunner& runner, IntegrationAction action,
-                          const std::vector<std::string>& script, const IntegrationSettings& settings,
-                          bool customAsmEmbedded,
+bool RunIntegrationAction(IntegrationRunner& runner, IntegrationAction action, const std::vector<std::string>& script,
+                          const IntegrationSettings& settings, bool customAsmEmbedded,
                           const std::function<void(const std::string& text, const std::string& caption)>& errorBox);
 
 // Patches the XB compiler in the emulator. True when the script ran to its

@@ -205,7 +205,8 @@ struct X11EmulatorLink::Impl {
     for (int kc = min_kc; kc <= max_kc && !plain; ++kc) {
       const KeySym* syms = map + (kc - min_kc) * per;
       if (per > 0 && syms[0] == sym) plain = static_cast<KeyCode>(kc);
-      else if (per > 1 && syms[1] == sym && !shifted) shifted = static_cast<KeyCode>(kc);
+      else if (per > 1 && syms[1] == sym && !shifted)
+        shifted = static_cast<KeyCode>(kc);
     }
     XFree(map);
     need_shift = !plain && shifted;

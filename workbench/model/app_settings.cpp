@@ -96,12 +96,13 @@ AppSettings LoadAppSettings(const IniFile& ini) {
     s.dataDisks[i].path = path;
   }
   s.recentFiles.clear();
-  for (size_t i = 1; i <= kRecentFileCount; ++i) s.recentFiles.push_back(ini.ReadString(kRecent, "File" + std::to_string(i)));
+  for (size_t i = 1; i <= kRecentFileCount; ++i)
+    s.recentFiles.push_back(ini.ReadString(kRecent, "File" + std::to_string(i)));
   return s;
 }
 
 void SavePreferences(IniFile& ini, const AppSettings& s, GeminiKeyStore& keys, std::string* warning) {
-  ini.Reload();  // keys another running workbench wrote meanwhile stay
+  ini.Reload();               // keys another running workbench wrote meanwhile stay
   IniFile::Batch batch(ini);  // one write of the settings file
   SaveSettingKeys<AppSettings>(ini, kAppKeys, s, kPreferences);
   keys.Write(ini, s.geminiKey, warning);

@@ -40,10 +40,10 @@ struct AppSettings {
   bool mem32k = true;
   // Emulator integration.
   int fileNameConvention = 1;  // 0 dots kept, 1 dots and slashes toggled, -1 none chosen
-  int targetKind = 0;  // -1: none of the list
+  int targetKind = 0;          // -1: none of the list
   std::string targetId = "TIWndClass";
   std::string delayText = "20";
-  int deviceIndex = 3;  // -1: the typed text
+  int deviceIndex = 3;     // -1: the typed text
   std::string deviceText;  // the typed device, kept when it is no list item
   bool xbToClipboard = false;
   // The AI service.

@@ -46,7 +46,8 @@ bool Translate(const BuildRequest& rq, CountingLog& log, const BuildHooks& hooks
   log(kLogInfo, packages.empty() ? std::string(kPackageNone) : kPackageFile + packages + ".");
   if (!TrimCtl(o.library_file).empty()) {
     if (FindFileNoCase(o.library_file)) log(kLogInfo, kLibraryFile + o.library_file + ".");
-    else log(kLogWarning, kLibraryMissing1 + o.library_file + kLibraryMissing2);
+    else
+      log(kLogWarning, kLibraryMissing1 + o.library_file + kLibraryMissing2);
   }
   log(kLogVerbose, "");
 
@@ -186,8 +187,10 @@ void RunPostProcessing(const PostProcessRequest& rq, ProcessRunner& runner, Slee
   const ProcessResult r = runner.Run(argv);
   std::string problem;
   if (!r.started) problem = kCannotStart + argv[0];
-  else if (r.crashed) problem = kCrashed;
-  else if (r.exitCode != 0) problem = kExitStatus + std::to_string(r.exitCode) + ".";
+  else if (r.crashed)
+    problem = kCrashed;
+  else if (r.exitCode != 0)
+    problem = kExitStatus + std::to_string(r.exitCode) + ".";
   if (!r.output.empty()) {
     std::string line = kArrow + r.output;
     if (line.size() > 255) line.resize(255);

@@ -33,10 +33,10 @@ enum BuildStep : unsigned { kTranslateStep = 1, kTokenizeStep = 2, kFullBuild = 
 
 struct BuildRequest {
   unsigned steps = kFullBuild;
-  SxbTranslatorEnv env;        // program folder and character sets
-  SxbOptions translate;        // numbering, switches, packages, library, assembler file
-  std::string asmListFile;     // the routine names beside the assembler file
-  std::string lineStartText;   // the numbering as typed, for the log
+  SxbTranslatorEnv env;       // program folder and character sets
+  SxbOptions translate;       // numbering, switches, packages, library, assembler file
+  std::string asmListFile;    // the routine names beside the assembler file
+  std::string lineStartText;  // the numbering as typed, for the log
   std::string lineIncrementText;
   xbt::TokenizeOptions tokenize;
   bool writeProgram = true;
@@ -100,6 +100,6 @@ struct PostProcessRequest {
   bool active = false;
   std::vector<std::pair<std::string, std::string>> placeholders;
 };
-void RunPostProcessing(const PostProcessRequest& request, ProcessRunner& runner, Sleeper& sleeper,
-                       const TLogProc& log,
-                       const std::function<bool(const std::string& command, const std::vector<std::string>& argv)>& confirm);
+void RunPostProcessing(
+    const PostProcessRequest& request, ProcessRunner& runner, Sleeper& sleeper, const TLogProc& log,
+    const std::function<bool(const std::string& command, const std::vector<std::string>& argv)>& confirm);

@@ -62,8 +62,7 @@ inline constexpr char kExitStatus[] = "Warning: Post Processing command ended wi
 inline constexpr char kCrashed[] = "Warning: Post Processing command ended abnormally.";
 inline constexpr char kNotConfirmed[] = "Post Processing command not confirmed; it was not run.";
 inline constexpr char kConfirmCaption[] = "Post Processing";
-inline constexpr char kConfirmText[] =
-    "This project runs the following command after each build without errors:\n\n";
+inline constexpr char kConfirmText[] = "This project runs the following command after each build without errors:\n\n";
 inline constexpr char kConfirmProgram[] = "\n\nProgram: ";
 inline constexpr char kConfirmArgument[] = "\nArgument: ";
 inline constexpr char kConfirmQuestion[] = "\n\nRun this command now and after later builds?";

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "common/text.h"
 #include "common/file_names.h"
+#include "common/text.h"
 
 DerivedNames DeriveNames(const std::string& sxbFile, const std::string& fiadDir) {
   DerivedNames d;
@@ -93,7 +93,7 @@ GaugeFigures ComputeGauge(int windowWidth, int programSize, int freeBase) {
   g.percent = n(ratio * 100);
   g.barWidth = bar < 3 ? 3 : std::min(bar, g.width);
   g.colour = g.percent < 85 ? GaugeFigures::kGreen : g.percent < 95 ? GaugeFigures::kYellow : GaugeFigures::kRed;
-  g.hint = std::to_string(g.percent) + "% used (" + std::to_string(programSize) + "/" + std::to_string(freeBase) +
-           " bytes)";
+  g.hint =
+      std::to_string(g.percent) + "% used (" + std::to_string(programSize) + "/" + std::to_string(freeBase) + " bytes)";
   return g;
 }

@@ -61,11 +61,13 @@ std::string Cut(const std::string& s, size_t max) { return s.size() > max ? s.su
 // A value written when set, removed otherwise, so clearing it is saved too.
 void WriteOrDelete(IniFile& ini, const char* key, const std::string& value) {
   if (!value.empty()) ini.WriteString(kCartPatch, key, value);
-  else ini.DeleteKey(kCartPatch, key);
+  else
+    ini.DeleteKey(kCartPatch, key);
 }
 void WriteOrDelete(IniFile& ini, const char* key, int value) {
   if (value != -1) ini.WriteInteger(kCartPatch, key, value);
-  else ini.DeleteKey(kCartPatch, key);
+  else
+    ini.DeleteKey(kCartPatch, key);
 }
 
 }  // namespace
@@ -82,7 +84,8 @@ ProjectSettings LoadProjectSettings(const IniFile& ini, const std::string& sxbFi
   ProjectSettings p;
   LoadSettingKeys<ProjectSettings>(ini, kProjectKeys, defaults, p);
   p.verbosity = std::clamp(p.verbosity, 0, 5);
-  for (const ScriptSection& s : kScripts) LoadIntegrationScript(ini, s.section, (p.*s.script).lines, (p.*s.script).autoRun);
+  for (const ScriptSection& s : kScripts)
+    LoadIntegrationScript(ini, s.section, (p.*s.script).lines, (p.*s.script).autoRun);
   CartPatchSettings& c = p.cartPatch;
   c.devPath = Cut(ini.ReadString(kCartPatch, kCartDevPath), 128);
   c.relPath = Cut(ini.ReadString(kCartPatch, kCartRelPath), 128);
@@ -93,17 +96,19 @@ ProjectSettings LoadProjectSettings(const IniFile& ini, const std::string& sxbFi
 }
 
 void SaveProjectSettings(IniFile& ini, const ProjectSettings& p) {
-  ini.Reload();  // keys written to the file since it was opened stay
+  ini.Reload();               // keys written to the file since it was opened stay
   IniFile::Batch batch(ini);  // one write of the project file
   SaveSettingKeys<ProjectSettings>(ini, kProjectKeys, p, ~0u);
-  for (const ScriptSection& s : kScripts) SaveIntegrationScript(ini, s.section, (p.*s.script).lines, (p.*s.script).autoRun);
+  for (const ScriptSection& s : kScripts)
+    SaveIntegrationScript(ini, s.section, (p.*s.script).lines, (p.*s.script).autoRun);
   const CartPatchSettings& c = p.cartPatch;
   WriteOrDelete(ini, kCartDevPath, c.devPath);
   WriteOrDelete(ini, kCartRelPath, c.relPath);
   WriteOrDelete(ini, kCartDevBase, c.devBase);
   WriteOrDelete(ini, kCartRelBase, c.relBase);
   if (c.relBase != -1) ini.WriteBool(kCartPatch, kCartRelPad, c.relPad);
-  else ini.DeleteKey(kCartPatch, kCartRelPad);
+  else
+    ini.DeleteKey(kCartPatch, kCartRelPad);
   batch.Commit();
 }
 

@@ -22,5 +22,4 @@ inline constexpr char kSecretRefPrefix[] = "secret-store:";
 // Log warnings about the AI key.
 inline constexpr char kKeyStoreMissing[] =
     "Warning: No secret store available. The Gemini API key is kept for this run only and not saved.";
-inline constexpr char kKeyStoreReadFailed[] =
-    "Warning: The Gemini API key could not be read from the secret store.";
+inline constexpr char kKeyStoreReadFailed[] = "Warning: The Gemini API key could not be read from the secret store.";

@@ -24,9 +24,12 @@ void LoadSettingKeys(const IniFile& ini, std::span<const SettingKey<Settings>> t
     std::visit(
         [&](auto member) {
           using T = std::remove_cvref_t<decltype(out.*member)>;
-          if constexpr (std::is_same_v<T, std::string>) out.*member = ini.ReadString(k.section, k.key, defaults.*member);
-          else if constexpr (std::is_same_v<T, int>) out.*member = ini.ReadInteger(k.section, k.key, defaults.*member);
-          else out.*member = ini.ReadBool(k.section, k.key, defaults.*member);
+          if constexpr (std::is_same_v<T, std::string>)
+            out.*member = ini.ReadString(k.section, k.key, defaults.*member);
+          else if constexpr (std::is_same_v<T, int>)
+            out.*member = ini.ReadInteger(k.section, k.key, defaults.*member);
+          else
+            out.*member = ini.ReadBool(k.section, k.key, defaults.*member);
         },
         k.field);
   }
@@ -40,8 +43,10 @@ void SaveSettingKeys(IniFile& ini, std::span<const SettingKey<Settings>> table, 
         [&](auto member) {
           using T = std::remove_cvref_t<decltype(in.*member)>;
           if constexpr (std::is_same_v<T, std::string>) ini.WriteString(k.section, k.key, in.*member);
-          else if constexpr (std::is_same_v<T, int>) ini.WriteInteger(k.section, k.key, in.*member);
-          else ini.WriteBool(k.section, k.key, in.*member);
+          else if constexpr (std::is_same_v<T, int>)
+            ini.WriteInteger(k.section, k.key, in.*member);
+          else
+            ini.WriteBool(k.section, k.key, in.*member);
         },
         k.field);
   }

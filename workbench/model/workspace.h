@@ -40,14 +40,14 @@ class CountingLog {
 struct Workspace {
   Workspace();
   ~Workspace();
-  std::string sxbFile;                   // empty for a new program
-  std::unique_ptr<IniFile> project;      // the project file of the program
-  CharSetStore charSets;                 // saved as the program's ".cset" file
-  std::string charSetUnread;             // a character-set file that failed to load
+  std::string sxbFile;               // empty for a new program
+  std::unique_ptr<IniFile> project;  // the project file of the program
+  CharSetStore charSets;             // saved as the program's ".cset" file
+  std::string charSetUnread;         // a character-set file that failed to load
   CountingLog log;
-  int32_t programSize = 0;               // of the last tokenized program
-  std::string lastPatchLine;             // the compiler patch line offered last
-  bool customAsmEmbedded = false;        // the last conversion wrote embedded assembler
+  int32_t programSize = 0;         // of the last tokenized program
+  std::string lastPatchLine;       // the compiler patch line offered last
+  bool customAsmEmbedded = false;  // the last conversion wrote embedded assembler
   bool varsLoaded = false;
   // Project values kept for modules without a page of their own.
   int geminiMode = 1;

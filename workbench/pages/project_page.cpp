@@ -20,8 +20,8 @@
 
 namespace {
 
-const char* const kLevelNames[] = {"Error", "Warning", "Information", "Verbose", "Very Verbose",
-                                   "Unbelievable Verbose"};
+const char* const kLevelNames[] = {"Error",   "Warning",      "Information",
+                                   "Verbose", "Very Verbose", "Unbelievable Verbose"};
 
 QLineEdit* FileNameEdit(const char* objectName, const char* toolTip = nullptr) {
   auto* e = new QLineEdit;
@@ -79,8 +79,8 @@ ProjectPage::ProjectPage(QWidget* parent) : QScrollArea(parent) {
   addFile("Structured XB ", sxbEdit_, nullptr, false);
   xbTextEdit_ = FileNameEdit("EdFileXBtxt", "PC Text File of your Extended Basic Program.");
   addFile("Extended Basic Text", xbTextEdit_, nullptr, true);
-  programEdit_ = FileNameEdit(
-      "EdFileXB", "Machine-readable Extended Basic Program to store in a FIAD Disk or transfer to the TI.");
+  programEdit_ = FileNameEdit("EdFileXB",
+                              "Machine-readable Extended Basic Program to store in a FIAD Disk or transfer to the TI.");
   writeProgramBox_ = CheckBox("cbtkn", "Write on Build", true);
   addFile("Extended Basic Token", programEdit_, writeProgramBox_, true);
   mergeEdit_ = FileNameEdit("EdFileXBM", "MERGE file for an outside XB compiler.");
@@ -193,8 +193,7 @@ ProjectPage::ProjectPage(QWidget* parent) : QScrollArea(parent) {
   ph->addWidget(new QLabel("Command"));
   commandEdit_ = new QLineEdit;
   commandEdit_->setObjectName("EdCommand");
-  commandEdit_->setToolTip(
-      "Enter a command to be executed after the build process has been completed successfully.");
+  commandEdit_->setToolTip("Enter a command to be executed after the build process has been completed successfully.");
   ph->addWidget(commandEdit_, 1);
   commandActiveBox_ = CheckBox("cbCommand", "Active ");
   ph->addWidget(commandActiveBox_);

@@ -36,8 +36,7 @@
 
 namespace {
 
-const char* const kTargetItems[] = {"None", "Classic99", "Class Name <ID>", "Window Title <ID>",
-                                    "Named Pipe <ID>"};
+const char* const kTargetItems[] = {"None", "Classic99", "Class Name <ID>", "Window Title <ID>", "Named Pipe <ID>"};
 const char* const kFileConvItems[] = {"Use dots in filenames (old Classic99 behaviour)",
                                       "Toggle dots and slashes (TI-99/4a compatible)"};
 
@@ -270,8 +269,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent), program
 
   ui_.message = [this](const std::string& text) { QMessageBox::information(this, "Quorvel", Q(text)); };
   ui_.confirm = [this](const std::string& caption, const std::string& text) {
-    return QMessageBox::question(this, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::Cancel) ==
-           QMessageBox::Yes;
+    return QMessageBox::question(this, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes;
   };
   ui_.wait = [](int ms) {
     QEventLoop loop;
@@ -282,7 +280,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent), program
 }
 
 QLineEdit* PreferencesDialog::BrowseEdit(QWidget* parent, const char* name, QWidget** row,
-                                  std::function<void(QLineEdit*)> browse) {
+                                         std::function<void(QLineEdit*)> browse) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
   *row = new QWidget(parent);
@@ -350,7 +348,8 @@ void PreferencesDialog::SetDeviceIndex(int index) {
 void PreferencesDialog::SetDeviceText(const std::string& text) {
   int i = deviceBox_->findText(Q(text), Qt::MatchExactly);
   if (i >= 0) deviceBox_->setCurrentIndex(i);
-  else deviceBox_->setEditText(Q(text));
+  else
+    deviceBox_->setEditText(Q(text));
 }
 bool PreferencesDialog::XbToClipboard() const { return xbToClipboardBox_->isChecked(); }
 void PreferencesDialog::SetXbToClipboard(bool on) { xbToClipboardBox_->setChecked(on); }
@@ -578,9 +577,9 @@ void PreferencesDialog::ShowTlsLibraries() {
 
 void PreferencesDialog::OpenKeyPage() { QDesktopServices::openUrl(QUrl(prefs_text::kKeyPageUrl)); }
 
-
 void PreferencesDialog::accept() {
-  if (UpperAscii(TrimCtl(FileName(runtimeDirEdit_->text()))) != UpperAscii(TrimCtl(prev_include_dir_))) UpdateRuntimeInclude();
+  if (UpperAscii(TrimCtl(FileName(runtimeDirEdit_->text()))) != UpperAscii(TrimCtl(prev_include_dir_)))
+    UpdateRuntimeInclude();
   CheckDelay();
   QDialog::accept();
 }

@@ -67,7 +67,7 @@ TEST(AppSettings, ValuesCutAndCorrected) {
   EXPECT_EQ(s.fontSize, 14);  // 0 or less: the default
   EXPECT_EQ(s.dataDisks[1].name, "A-VERY-LON");
   EXPECT_EQ(s.dataDisks[1].path, (dir / "disk" / "f").string());
-  EXPECT_EQ(s.dataDisks[2].path, "");  // its folder is gone
+  EXPECT_EQ(s.dataDisks[2].path, "");           // its folder is gone
   EXPECT_EQ(IntegrationDevice(s), "CS1DEVIC");  // typed text, 8 characters
 }
 

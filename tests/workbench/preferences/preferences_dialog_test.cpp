@@ -284,8 +284,7 @@ class PrefsPatch : public Prefs {
   void SetUp() override {
     Prefs::SetUp();
     fs::create_directories(prog_ / "lib");
-    WriteFileAtomic(prog_ / "lib" / "b.patch",
-                    "OLD DSK1.COMPILER\r\n100 DATA 1,2\r\nsave DSK1.COMPILER\r\n");
+    WriteFileAtomic(prog_ / "lib" / "b.patch", "OLD DSK1.COMPILER\r\n100 DATA 1,2\r\nsave DSK1.COMPILER\r\n");
     WriteFileAtomic(prog_ / "lib" / "a.PATCH", std::string(300, 'A') + "\n");
     WriteFileAtomic(prog_ / "lib" / "notes.txt", "x\n");
     fs::create_directories(prog_ / "lib" / "sub");

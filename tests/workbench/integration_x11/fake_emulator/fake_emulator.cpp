@@ -52,8 +52,7 @@ std::string Escape(const char* s, int n) {
 }
 
 long long NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -66,11 +65,16 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     const char* v = argv[i + 1];
     if (a == "--log") log_path = v;
-    else if (a == "--name") res_name = v;
-    else if (a == "--class") res_class = v;
-    else if (a == "--title") title = v;
-    else if (a == "--create") create = v;
-    else if (a == "--create-delay") delay = std::strtol(v, nullptr, 10);
+    else if (a == "--name")
+      res_name = v;
+    else if (a == "--class")
+      res_class = v;
+    else if (a == "--title")
+      title = v;
+    else if (a == "--create")
+      create = v;
+    else if (a == "--create-delay")
+      delay = std::strtol(v, nullptr, 10);
   }
   if (log_path.empty()) return 2;
   logf = std::fopen(log_path.c_str(), "a");
@@ -105,15 +109,9 @@ int main(int argc, char** argv) {
       XNextEvent(dpy, &ev);
       const int sent = ev.xany.send_event ? 1 : 0;
       switch (ev.type) {
-        case MapNotify:
-          Log("READY " + std::to_string(win));
-          break;
-        case FocusIn:
-          Log("FOCUSIN send_event=" + std::to_string(sent));
-          break;
-        case FocusOut:
-          Log("FOCUSOUT send_event=" + std::to_string(sent));
-          break;
+        case MapNotify: Log("READY " + std::to_string(win)); break;
+        case FocusIn: Log("FOCUSIN send_event=" + std::to_string(sent)); break;
+        case FocusOut: Log("FOCUSOUT send_event=" + std::to_string(sent)); break;
         case KeyPress:
         case KeyRelease: {
           char text[32];
@@ -146,8 +144,8 @@ int main(int argc, char** argv) {
           int format = 0;
           unsigned long count = 0, after = 0;
           unsigned char* data = nullptr;
-          if (XGetWindowProperty(dpy, win, target_prop, 0, 65536, True, AnyPropertyType, &type, &format, &count,
-                                 &after, &data) == Success &&
+          if (XGetWindowProperty(dpy, win, target_prop, 0, 65536, True, AnyPropertyType, &type, &format, &count, &after,
+                                 &data) == Success &&
               data) {
             Log("CLIP " + Escape(reinterpret_cast<char*>(data), static_cast<int>(count)));
             XFree(data);
@@ -156,8 +154,7 @@ int main(int argc, char** argv) {
           }
           break;
         }
-        default:
-          break;
+        default: break;
       }
     }
     const long long now = NowMs();

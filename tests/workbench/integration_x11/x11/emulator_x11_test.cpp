@@ -94,8 +94,7 @@ class IntegrationX11 : public ::testing::Test {
   Waiter waiter_;
   DiskFiles files_;
   std::vector<std::string> log_;
-  IntegrationRunner runner_{link_, waiter_, files_,
-                            [this](int level, const std::string& msg) {
+  IntegrationRunner runner_{link_, waiter_, files_, [this](int level, const std::string& msg) {
                               log_.push_back(std::to_string(level) + "|" + msg);
                             }};
   IntegrationSettings settings_;
@@ -178,8 +177,8 @@ TEST_F(IntegrationX11, WaitFileThenAssemble) {
   WriteFileAtomic(out, "STALE\n");
   fs::last_write_time(out, fs::file_time_type::clock::now() - std::chrono::hours(1));
 
-  FakeEmulator& emu = Start("emu", {"--class", "TIWndClass", "--create", QString::fromStdString(out.string()),
-                                    "--create-delay", "400"});
+  FakeEmulator& emu = Start(
+      "emu", {"--class", "TIWndClass", "--create", QString::fromStdString(out.string()), "--create-delay", "400"});
   settings_.targetKind = kTargetClassic99;
   std::vector<std::string> assembled;
   runner_.SetAssemblerStep([&](const std::string& source) {
