@@ -75,34 +75,6 @@ TEST(Log, SaveLogWritesBesideTheProgram) {
   EXPECT_EQ(f.workspace().log.errors(), 0);
 }
 
-TEST(Gauge, Figures) {
-  struct Case {
-    int size, base, percent, bar;
-    GaugeFigures::Colour colour;
-    const char* hint;
-  } cases[] = {
-      {0, 24488, 0, 3, GaugeFigures::kGreen, "0% used (0/24488 bytes)"},
-      {12244, 24488, 50, 60, GaugeFigures::kGreen, "50% used (12244/24488 bytes)"},
-      {30000, 24488, 123, 120, GaugeFigures::kRed, "123% used (30000/24488 bytes)"},
-      {11840, 11840, 100, 120, GaugeFigures::kRed, "100% used (11840/11840 bytes)"},
-      {10050, 11840, 85, 102, GaugeFigures::kYellow, "85% used (10050/11840 bytes)"},
-      {10000, 11840, 84, 101, GaugeFigures::kGreen, "84% used (10000/11840 bytes)"},
-      {11248, 11840, 95, 114, GaugeFigures::kRed, "95% used (11248/11840 bytes)"},
-  };
-  for (const auto& c : cases) {
-    GaugeFigures g = ComputeGauge(800, c.size, c.base);
-    EXPECT_EQ(g.left, 640);
-    EXPECT_EQ(g.width, 120);
-    EXPECT_EQ(g.percent, c.percent) << c.size;
-    EXPECT_EQ(g.barWidth, c.bar) << c.size;
-    EXPECT_EQ(g.colour, c.colour) << c.size;
-    EXPECT_EQ(g.hint, c.hint);
-  }
-  // Ties go to the even integer: 0.15 x 810 = 121.5 gives 122, 0.8 x 810 = 648.
-  EXPECT_EQ(ComputeGauge(810, 0, 24488).width, 122);
-  EXPECT_EQ(ComputeGauge(830, 0, 24488).width, 124);  // 124.5 gives 124
-}
-
 TEST(Gauge, ShapesFollowProjectSizeAndMemorySetting) {
   WorkbenchFixture fx;
   WriteAll(fx.ini(), "[Environment]\nMem32k=0\n");

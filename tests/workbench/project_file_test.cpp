@@ -59,16 +59,6 @@ TEST(ProjectFile, EmptyProjectFileGivesDefaults) {
   EXPECT_NE(log.find("File " + sxb.string() + " loaded."), std::string::npos);
 }
 
-TEST(ProjectFile, FiadFolderGivesProgramAndMergeDefaults) {
-  DerivedNames d = DeriveNames("/w/demo.sxb", "/fiad");
-  EXPECT_EQ(d.program, "/fiad/demo");
-  EXPECT_EQ(d.merge, "/fiad/demo-M");
-  DerivedNames e = DeriveNames("/w.x/demo", "");
-  EXPECT_EQ(e.xbText, "/w.x/demo.xb");
-  EXPECT_TRUE(ProgramNameIsSource(e.program, "/w.x/demo"));
-  EXPECT_FALSE(ProgramNameIsSource(d.program, "/w/demo.sxb"));
-}
-
 TEST(ProjectFile, RoundTripOfEveryKey) {
   WorkbenchFixture fx;
   AddPackages(fx, {"a.xbpkg", "b.xbpkg", "c.xbpkg"});

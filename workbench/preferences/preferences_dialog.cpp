@@ -267,9 +267,11 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent), program
   runtimeDirEdit_->installEventFilter(this);
   ShowExampleSize(fontSizeBox_->value());
 
-  ui_.message = [this](const std::string& text) { QMessageBox::information(this, "Quorvel", Q(text)); };
+  // The dialog's messages name files and folders: shown as file names.
+  ui_.message = [this](const std::string& text) { QMessageBox::information(this, "Quorvel", ShownName(text)); };
   ui_.confirm = [this](const std::string& caption, const std::string& text) {
-    return QMessageBox::question(this, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes;
+    return QMessageBox::question(this, ShownName(caption), ShownName(text), QMessageBox::Yes | QMessageBox::Cancel) ==
+           QMessageBox::Yes;
   };
   ui_.wait = [](int ms) {
     QEventLoop loop;
