@@ -10,7 +10,7 @@ COVERED=(
   common/file_names.h common/file_names.cpp tests/common/file_names_test.cpp
   language/sxb_options.h language/sxb_options.cpp
   language/tokenizer_options.h language/tokenizer_options.cpp
-  tests/language/typed_options_test.cpp
+  tests/language/typed_options_test.cpp tests/layers
 )
 mapfile -t files < <(find "${COVERED[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 if [ "${1:-}" = "--fix" ]; then

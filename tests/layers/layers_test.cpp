@@ -2,10 +2,10 @@
 // include, and where Qt and X11 headers may appear.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,12 +59,15 @@ const Layer* LayerOf(const std::string& path) {
   return best;
 }
 
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+// <QWidget>, <QtCore/...>, <Qsci/...>, <qt6keychain/...>.
 bool IsQtHeader(const std::string& h) {
-  static const std::regex qt("^(Q[A-Za-z]+|Qsci/.*|Qt[A-Za-z]*/.*|qt6keychain/.*)$");
-  return std::regex_match(h, qt);
+  return (h.size() > 1 && h[0] == 'Q' && std::isupper(static_cast<unsigned char>(h[1]))) || StartsWith(h, "Qt") ||
+         StartsWith(h, "Qsci/") || StartsWith(h, "qt6keychain/");
 }
 
-bool IsX11Header(const std::string& h) { return h.rfind("X11/", 0) == 0; }
+bool IsX11Header(const std::string& h) { return StartsWith(h, "X11/"); }
 
 struct Include {
   std::string file;
@@ -73,17 +76,24 @@ struct Include {
   bool quoted;
 };
 
+// The #include lines of a file: the header and whether it was quoted.
 std::vector<Include> IncludesOf(const fs::path& root, const fs::path& file) {
-  static const std::regex inc(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   std::vector<Include> out;
   std::ifstream in(file);
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
     ++n;
-    std::smatch m;
-    if (std::regex_search(line, m, inc))
-      out.push_back({fs::relative(file, root).generic_string(), n, m[2].str(), m[1].str() == "\""});
+    size_t p = line.find_first_not_of(" \t");
+    if (p == std::string::npos || line[p] != '#') continue;
+    p = line.find_first_not_of(" \t", p + 1);
+    if (p == std::string::npos || line.compare(p, 7, "include") != 0) continue;
+    p = line.find_first_of("<\"", p + 7);
+    if (p == std::string::npos) continue;
+    const char close = line[p] == '<' ? '>' : '"';
+    const size_t e = line.find(close, p + 1);
+    if (e == std::string::npos) continue;
+    out.push_back({fs::relative(file, root).generic_string(), n, line.substr(p + 1, e - p - 1), close == '"'});
   }
   return out;
 }
