@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <deque>
 #include <set>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/log.h"
@@ -31,6 +35,8 @@ struct TLine {
   std::vector<std::string> MoreLabels;  // further labels of the same line (loops)
   std::string Code;
   int32_t SourceLine = 0;  // SXB source line the statement came from, 0 when generated
+  bool Library = false;    // copied from a library: no constants, only its own labels
+  int32_t Block = -1;      // generated block (CASE branch, BEGIN ... END) it runs in, -1 none
 };
 
 // A source line with where it came from.
@@ -44,6 +50,7 @@ struct SourceLine {
 struct QueuedStatement {
   std::string Text;
   int32_t SourceLine = 0;
+  int32_t Block = -1;  // the generated block the statement belongs to
 };
 
 struct TPackageRule {
@@ -71,7 +78,36 @@ struct LoopEntry {
 struct LabelEntry {
   std::string Name;
   int32_t LineNr = 0;
+  bool Library = false;  // defined in a library subprogram
+  int32_t Block = -1;    // block of the line it stands for
 };
+
+// One name of a statement's code part, as ForEachName finds it.
+struct NameToken {
+  size_t Start = 0;         // 0-based position in the line
+  size_t End = 0;           // one past its last character (a "$" included)
+  std::string Upper;        // the name in capitals
+  std::string_view Before;  // the text between the previous name (or the line start) and this one
+  std::string PrevUpper;    // the previous name in capitals, empty at the first
+  std::string PrevPrevUpper;
+};
+
+// Calls fn for every name (a letter, "_" or "@" followed by letters, digits,
+// "_", "@", and a "$" at the end) in the code part of line: not in quoted
+// text, not after "!" or "//", none in a DATA line, a "*" comment line or a
+// REM statement. Hexadecimal numbers ($FF) and the exponent of a number are
+// no names.
+void ForEachName(std::string_view line, const std::function<void(const NameToken&)>& fn);
+
+// True when s, after leading blanks, begins with word (any case) not followed
+// by a letter, digit, "_" or "@".
+bool StartsWithWord(std::string_view s, std::string_view word);
+
+// The statement after a leading line number or label ("100 ", "LOOP: ").
+std::string_view AfterPrefix(std::string_view s);
+
+// True when the statement, after a line number or label, is a REM remark.
+bool IsRemStatement(std::string_view statement);
 
 class Run {
  public:
@@ -106,7 +142,16 @@ class Run {
   void ReplaceHexConstants(std::string& s);
   void StatementTail(std::string& code);
   std::string QueueBlock(const std::string& s, int begin_pos);
+  void Queue(const std::string& text, int32_t block);
   void CheckLine(const std::string& line);
+  void ReplaceConstants(std::string& s, bool const_line);
+  const std::string* ConstantText(const std::string& name, std::vector<std::string>& visiting);
+  void AddConstant(const std::string& declaration);
+  void CaseLine(std::string& s);
+  std::string EndCase();
+  void CheckStructure(const std::string& code);
+  void StdLibCalls(const std::string& code);
+  std::string Where() const;
 
   // libraries, packages, includes (sxb_libraries.cpp)
   void ReadPackages(const std::string& packages, const std::string& library_file);
@@ -128,7 +173,9 @@ class Run {
   void NumberLines(int32_t line_start, int32_t line_increment);
   void BuildLabelTable();
   void ReplaceLabels();
+  void CheckLineLengths();
   std::string LineRef(int32_t index);
+  std::string LineWhere(int32_t index);
 
   const SxbTranslatorEnv& env_;
   CharSetStore standard_sets_;
@@ -151,7 +198,10 @@ class Run {
   std::vector<QueuedStatement> stranded_;
   std::vector<std::string> asm_source_;
   std::vector<std::string> asm_proc_names_;
-  std::vector<std::string> constant_list_;
+  // Constants by name in capitals: the value as declared, and the value with
+  // the constants in it replaced (made when first needed).
+  std::unordered_map<std::string, std::string> constants_;
+  std::unordered_map<std::string, std::string> constant_texts_;
   std::string asm_file_name_;
   bool asm_file_given_ = false;
   bool debug_lines_ = false;
@@ -166,6 +216,11 @@ class Run {
   std::vector<std::string> subroutine_table_;
   bool too_many_subs_ = false;
   std::set<std::string> declared_subs_;
+  // Without the standard library ticked: its subprogram names, and those the
+  // program calls (with the source line of the first call) or declares itself.
+  std::set<std::string> std_lib_names_;
+  std::map<std::string, int32_t> std_lib_calls_;
+  std::set<std::string> own_subs_;
   std::string internal_subroutines_;
   std::vector<TPackageRule> package_table_;
 
@@ -174,9 +229,15 @@ class Run {
   bool in_case_ = false;
   std::string case_variable_;
   std::string case_expression_;
-  std::string case_targets_;
+  std::vector<std::string> case_targets_;
+  std::string case_else_target_;
   std::string case_prefix_;
   int32_t case_count_ = 0;
+  bool in_sub_ = false;
+  std::string sub_line_where_;  // where the open SUB stands, for the message
+  bool from_library_ = false;   // the statements come from a library file
+  int32_t current_block_ = -1;  // block of the queued statement being translated
+  int32_t open_block_ = -1;     // block whose statements are being queued
   int32_t block_depth_ = 0;
   int32_t block_counter_ = 0;
   int32_t block_call_line_ = 0;

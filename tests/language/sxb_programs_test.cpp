@@ -101,9 +101,9 @@ TEST(SxbPrograms, GameLoop) {
   //   expression); the first "-1*(" becomes "-(";
   // - WHILE is loop 002: GOTO ENDWHILE002 (210), the body's first line gets
   //   WHILE002 (220), ENDWHILE becomes IF Y<24 THEN WHILE002 (240);
-  // - IF K IN[32,13] THEN BEGIN becomes a GOSUB to BLOCK004 and END ELSE
-  //   appends ELSE LIVES=LIVES-1 to it;
-  // - UNTIL becomes IF NOT (LIVES<=0) THEN REPEAT001;
+  // - IF K IN[32,13] THEN BEGIN becomes a GOSUB to BLOCK004 (the list in
+  //   parentheses) and END ELSE appends ELSE LIVES=LIVES-1 to it;
+  // - UNTIL becomes IF (LIVES<=0)=0 THEN REPEAT001;
   // - the last statement before SUB BLINK is RETURN, so END (370) comes
   //   before the blocks at 20000; CALL SCROLLUP in the block becomes the
   //   package's CALL LINK("SCRLUP"); the line 30000 only moves the counter;
@@ -125,9 +125,9 @@ TEST(SxbPrograms, GameLoop) {
       "220 CALL HCHAR(Y,X,42)\n"
       "230 Y=Y+1\n"
       "240 IF Y<24 THEN 220\n"
-      "250 IF K=32 OR K=13 THEN GOSUB 20060 ELSE LIVES=LIVES-1\n"
+      "250 IF (K=32 OR K=13) THEN GOSUB 20060 ELSE LIVES=LIVES-1\n"
       "260 Y=1\n"
-      "270 IF NOT (LIVES<=0) THEN 170\n"
+      "270 IF (LIVES<=0)=0 THEN 170\n"
       "280 CALL BLINK(3)\n"
       "290 CALL FLASH(SCORE,R$)\n"
       "300 GOSUB 350\n"
@@ -224,7 +224,7 @@ TEST(SxbPrograms, MenuWithSubprograms) {
       "2060 GOTO 2090\n"
       "2070 CALL KEY(0,K,S)\n"
       "2080 IF S=1 THEN GOSUB 2110\n"
-      "2090 IF C<>1 AND C<>2 AND C<>3 THEN 2070\n"
+      "2090 IF (C<>1 AND C<>2 AND C<>3) THEN 2070\n"
       "2100 SUBEXIT\n"
       "2110 C=K-48\n"
       "2120 IF C>N THEN C=0\n"
@@ -244,7 +244,7 @@ TEST(SxbPrograms, MenuWithSubprograms) {
       "2260 SUBEND\n"
       "2270 SUB WAITFOR(K0)\n"
       "2280 CALL KEY(0,K,S)\n"
-      "2290 IF NOT (K=K0) THEN 2280\n"
+      "2290 IF (K=K0)=0 THEN 2280\n"
       "2300 SUBEND\n";
   run.ExpectXb(want);
   EXPECT_EQ(run.result, 0);
@@ -267,7 +267,8 @@ TEST(SxbPrograms, AdventureWithAutochar) {
   // - the REPEAT pass numbers MAIN's REPEAT 001 and the inner one 002, the
   //   WHILE pass continues with 003; REPEAT001 and MAIN both stand for the
   //   GOTO ENDWHILE003 line (130), WHILE003 and SHOW_ROOM for the PRINT line;
-  // - the inner UNTIL holds the expanded IN[...] list of strings;
+  // - the inner UNTIL holds the expanded IN[...] list of strings, in
+  //   parentheses, inside the parentheses of the UNTIL test (...)=0;
   // - CASE A$: BLOCK000 for "N","S", BLOCK001 the ELSE block (written first);
   //   the IF ... THEN BEGIN ... END ELSE BEGIN gives BLOCK002 and BLOCK003;
   // - the last source line is not END, so END follows it (270);
@@ -282,10 +283,10 @@ TEST(SxbPrograms, AdventureWithAutochar) {
       "140 PRINT \"ROOM\";ROOM ;\"OF\";4\n"
       "150 IF ROOM=4 THEN ROOM=0 ELSE ROOM=ROOM+1\n"
       "160 INPUT \"GO? \":A$\n"
-      "170 IF NOT (A$=\"N\" OR A$=\"S\" OR A$=\"E\" OR A$=\"W\") THEN 160\n"
+      "170 IF ((A$=\"N\" OR A$=\"S\" OR A$=\"E\" OR A$=\"W\"))=0 THEN 160\n"
       "180 ON 1-(A$=\"N\" OR A$=\"S\") GOSUB 20010, 20000\n"
       "190 IF ROOM<>0 THEN 140\n"
-      "200 IF NOT (ROOM=0) THEN 130\n"
+      "200 IF (ROOM=0)=0 THEN 130\n"
       "210 IF ROOM=0 THEN GOSUB 20040 ELSE GOSUB 20060\n"
       "220 END\n"
       "230 PRINT \"HALL\"::RETURN\n"

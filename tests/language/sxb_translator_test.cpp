@@ -46,8 +46,7 @@ TEST(SxbTranslator, EndBeforeTheFirstSubOnlyWhenMissing) {
       {"an END in any case is kept alone", {"X=1", "end"}, "100 X=1\n110 end\n"},
       {"END added before the first SUB", {"X=1", "SUB FOO", "SUBEND"},
        "100 X=1\n110 END\n30000 SUB FOO\n30010 SUBEND\n"},
-      {"a comment after END counts as the last statement", {"X=1", "END", "// done"},
-       "100 X=1\n110 END\n120 END\n"},
+      {"a comment after END is no statement", {"X=1", "END", "// done"}, "100 X=1\n110 END\n"},
   });
 }
 
@@ -203,22 +202,22 @@ TEST(SxbTranslator, AutocharFromTheCharacterSets) {
 
 TEST(SxbTranslator, RepeatAndWhileLoops) {
   RunXbCases({
-      {"REPEAT UNTIL", {"REPEAT", "X=X+1", "UNTIL X>5"}, "100 X=X+1\n110 IF NOT (X>5) THEN 100\n120 END\n"},
+      {"REPEAT UNTIL", {"REPEAT", "X=X+1", "UNTIL X>5"}, "100 X=X+1\n110 IF (X>5)=0 THEN 100\n120 END\n"},
       {"WHILE ENDWHILE", {"WHILE X<5", "PRINT X", "ENDWHILE"}, "100 GOTO 120\n110 PRINT X\n120 IF X<5 THEN 110\n130 END\n"},
       {"WEND", {"WHILE X<5", "PRINT X", "WEND"}, "100 GOTO 120\n110 PRINT X\n120 IF X<5 THEN 110\n130 END\n"},
-      {"UNTIL with a statement after :: keeps its condition",
-       {"REPEAT", "X=X+1", "UNTIL X>5::PRINT X"}, "100 X=X+1\n110 IF NOT (X>5) THEN 100 ::PRINT X\n120 END\n"},
+      {"a statement after UNTIL and :: runs after the loop",
+       {"REPEAT", "X=X+1", "UNTIL X>5::PRINT X"}, "100 X=X+1\n110 IF (X>5)=0 THEN 100\n120 PRINT X\n130 END\n"},
       {"a label on the REPEAT line stays", {"TOP: REPEAT", "X=X+1", "UNTIL X>5", "GOTO TOP"},
-       "100 X=X+1\n110 IF NOT (X>5) THEN 100\n120 GOTO 100\n130 END\n"},
+       "100 X=X+1\n110 IF (X>5)=0 THEN 100\n120 GOTO 100\n130 END\n"},
       {"a REPEAT opening a WHILE body",
        {"WHILE A<3", "REPEAT", "B=B+1", "UNTIL B>2", "A=A+1", "ENDWHILE"},
-       "100 GOTO 140\n110 B=B+1\n120 IF NOT (B>2) THEN 110\n130 A=A+1\n140 IF A<3 THEN 110\n150 END\n"},
+       "100 GOTO 140\n110 B=B+1\n120 IF (B>2)=0 THEN 110\n130 A=A+1\n140 IF A<3 THEN 110\n150 END\n"},
       {"a label on the first line of a WHILE body", {"WHILE A<3", "BODY: A=A+1", "ENDWHILE", "GOTO BODY"},
        "100 GOTO 120\n110 A=A+1\n120 IF A<3 THEN 110\n130 GOTO 110\n140 END\n"},
       {"a label on the ENDWHILE line", {"WHILE A<3", "A=A+1", "CHK: ENDWHILE", "GOTO CHK"},
        "100 GOTO 120\n110 A=A+1\n120 IF A<3 THEN 110\n130 GOTO 120\n140 END\n"},
       {"nested REPEAT", {"REPEAT", "REPEAT", "X=X+1", "UNTIL X>2", "Y=Y+1", "UNTIL Y>2"},
-       "100 X=X+1\n110 IF NOT (X>2) THEN 100\n120 Y=Y+1\n130 IF NOT (Y>2) THEN 100\n140 END\n"},
+       "100 X=X+1\n110 IF (X>2)=0 THEN 100\n120 Y=Y+1\n130 IF (Y>2)=0 THEN 100\n140 END\n"},
   });
 }
 
@@ -394,7 +393,13 @@ TEST(SxbTranslatorLimits, LongLinesAndBinaryJunk) {
   std::string long_line = "A$=\"" + std::string(10000, 'X') + "\"";
   SxbResult r = h.Translate(Lines{long_line, "GOTO " + std::string(10000, 'L')});
   EXPECT_EQ(r.xb.substr(0, 8), "100 A$=\"");
-  EXPECT_TRUE(r.AtMost(1).empty());
+  // Both lines are too long for XB; the name after GOTO is no label (the
+  // message is cut to 255 characters).
+  EXPECT_EQ(r.AtMost(1).size(), 3u);
+  EXPECT_TRUE(r.Logged(0, "ERROR: The XB line made of this statement is too long for XB (10005 characters, at most "
+                          "255 and 254 bytes tokenized), in line 1"));
+  EXPECT_TRUE(r.Logged(0, "ERROR: The XB line made of this statement is too long for XB (10005 characters, at most "
+                          "255 and 254 bytes tokenized), in line 2"));
 
   std::string junk;
   uint32_t seed = 12345;
