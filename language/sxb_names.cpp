@@ -2,6 +2,8 @@
 // name, used for constant and label replacement (each name is looked up once
 // in a table instead of searching the line for every constant and label), and
 // the constants with the constants inside their values replaced.
+#include <cctype>
+
 #include "common/text.h"
 #include "language/char_classes.h"
 #include "language/sxb_translator_run.h"
@@ -72,6 +74,22 @@ std::string_view AfterPrefix(std::string_view s) {
   while (j < s.size() && IsNameChar(s[j])) ++j;
   if (j > i && j < s.size() && s[j] == ':' && (j + 1 >= s.size() || s[j + 1] != ':')) return s.substr(j + 1);
   return s.substr(i);
+}
+
+int FindCodeWord(std::string_view word, std::string_view line) {
+  size_t a = word.find_first_not_of(' ');
+  if (a == std::string_view::npos) return FindCodePos(word, line);
+  std::string_view core = word.substr(a, word.find_last_not_of(' ') - a + 1);
+  // memchr finds the first letter quickly; most statements hold none of the
+  // words looked for.
+  const char first[2] = {static_cast<char>(std::toupper(static_cast<unsigned char>(core[0]))),
+                         static_cast<char>(std::tolower(static_cast<unsigned char>(core[0])))};
+  for (char c : first) {
+    for (size_t p = line.find(c); p != std::string_view::npos; p = line.find(c, p + 1))
+      if (EqualsNoCase(line.substr(p, core.size()), core)) return FindCodePos(word, line);
+    if (first[0] == first[1]) break;
+  }
+  return 0;
 }
 
 bool IsRemStatement(std::string_view statement) { return StartsWithWord(AfterPrefix(statement), "REM"); }

@@ -35,13 +35,13 @@ std::string BlockName(int32_t n) { return "BLOCK" + ZeroPad(n, 3); }
 
 // The code part of a statement: without a "//" or "!" comment.
 std::string CodePartOf(const std::string& s) {
-  int c1 = FindCodePos("//", s);
-  int c2 = FindCodePos("!", s);
+  int c1 = FindCodeWord("//", s);
+  int c2 = FindCodeWord("!", s);
   int c = c1 == 0 ? c2 : (c2 == 0 ? c1 : std::min(c1, c2));
   return c > 0 ? s.substr(0, static_cast<size_t>(c - 1)) : s;
 }
 
-bool HasIf(const std::string& s) { return FindCodePos(" IF ", " " + s + " ") > 0; }
+bool HasIf(const std::string& s) { return FindCodeWord(" IF ", " " + s + " ") > 0; }
 
 // Positions of the "::" separators of the code part (outside quoted text).
 std::vector<size_t> StatementSeparators(const std::string& code) {
@@ -85,13 +85,13 @@ bool FindBlockEnd(const std::string& s, std::string& before, std::string& after)
 }
 
 // BEGIN and END on one line (IF X THEN BEGIN PRINT 1 END): no block.
-bool SameLineBlock(const std::string& s, int begin_pos) { return begin_pos > 0 && FindCodePos(" end ", s) > begin_pos; }
+bool SameLineBlock(const std::string& s, int begin_pos) { return begin_pos > 0 && FindCodeWord(" end ", s) > begin_pos; }
 
 // How a statement of a block body changes the nesting of blocks.
 int BlockDelta(const std::string& s) {
   if (IsRemStatement(s)) return 0;
   int delta = 0;
-  int o = FindCodePos(" begin ", " " + s + " ");
+  int o = FindCodeWord(" begin ", " " + s + " ");
   std::string before, after;
   bool ends = FindBlockEnd(s, before, after);
   if (o > 0 && !(SameLineBlock(s, o) && !ends)) ++delta;
@@ -181,13 +181,13 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
   const bool rem = IsRemStatement(s);
 
   if (!rem) {
-    if (!from_library_) ReplaceConstants(s, FindCodePos(" CONST ", " " + s) > 0);
+    if (!from_library_) ReplaceConstants(s, FindCodeWord(" CONST ", " " + s) > 0);
     ReplaceHexConstants(s);
   }
 
   // Lines inside CASE
   if (in_case_ && block_depth_ == 0 && !IsCommentStatement(s)) {
-    if (FindCodePos(" endcase ", " " + s + " ") == 0)
+    if (FindCodeWord(" endcase ", " " + s + " ") == 0)
       CaseLine(s);
     else
       s = EndCase();
@@ -198,7 +198,7 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
   // CASE start: the selector is everything between CASE and OF.
   if (!rem) {
     std::string code = CodePartOf(s);
-    int e = FindCodePos(" case ", " " + code + " ");
+    int e = FindCodeWord(" case ", " " + code + " ");
     if (e > 0 && block_depth_ == 0) {
       std::string sel = TrimCtl(code.substr(std::min(code.size(), static_cast<size_t>(e) + 4)));
       std::string up = UpperAscii(sel);
@@ -236,7 +236,7 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
       if (StartsWithWord(s, "ELSE")) {
         std::string w = TrimCtl(s.substr(4));
         if (!StartsWithWord(w, "BEGIN")) {
-          int b = FindCodePos(" begin ", " " + s + " ");
+          int b = FindCodeWord(" begin ", " " + s + " ");
           if (b > 0 && !SameLineBlock(s, b)) Log(kLogError, kEndElseBegin + Where());
           Log(kLogVeryVerbose, kElseFound + std::to_string(block_call_line_));
           std::string tail = s;
@@ -247,7 +247,7 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
         } else {
           Log(kLogVeryVerbose, kElseBeginFound + std::to_string(block_call_line_));
           block_depth_ = 1;
-          std::string t2 = QueueBlock(s, FindCodePos(" begin ", " " + s + " "));
+          std::string t2 = QueueBlock(s, FindCodeWord(" begin ", " " + s + " "));
           TLine& call = Entry(block_call_line_);
           call.Code = call.Code + " " + t2;
         }
@@ -265,13 +265,13 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
   if (!rem) {
     // BEGIN
     std::string padded = " " + s + " ";
-    int o = FindCodePos(" begin ", padded);
+    int o = FindCodeWord(" begin ", padded);
     if (o > 0 && !StartsWith(s, "//")) {
       if (SameLineBlock(s, o)) {
         Log(kLogVeryVerbose, kSameLineBegin);
         Log(kLogVeryVerbose, "   " + s);
         padded.replace(static_cast<size_t>(o - 1), 7, " ");
-        int en = FindCodePos(" end ", padded);
+        int en = FindCodeWord(" end ", padded);
         if (en > 0) padded.replace(static_cast<size_t>(en - 1), 5, " ");
         s = padded.substr(1, padded.size() - 2);
         Log(kLogVeryVerbose, "-> " + s);
@@ -288,7 +288,7 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
     TranslateInLists(s);
 
     // CONST
-    int g = FindCodePos(" CONST ", " " + s);
+    int g = FindCodeWord(" CONST ", " " + s);
     if (g > 0) {
       std::string d = TrimCtl(s.substr(static_cast<size_t>(g) + 5));
       if (d.find('=') == std::string::npos) Log(kLogWarning, kNoEqualConst + d);
@@ -487,11 +487,11 @@ void Run::ReplaceHexConstants(std::string& s) {
 
 void Run::TranslateInLists(std::string& s) {
   for (int guard = 0; guard < 256; ++guard) {
-    int i = FindCodePos(" NOT IN[", s);
+    int i = FindCodeWord(" NOT IN[", s);
     int k = 8;
     std::string op = "<>";
     if (i == 0) {
-      i = FindCodePos(" IN[", s);
+      i = FindCodeWord(" IN[", s);
       k = 4;
       op = "=";
     }
@@ -523,7 +523,7 @@ void Run::TranslateInLists(std::string& s) {
 
 void Run::TranslateCharRefs(std::string& s) {
   for (int guard = 0; guard < 256; ++guard) {
-    int c = FindCodePos("#CHAR", s);
+    int c = FindCodeWord("#CHAR", s);
     if (c == 0) return;
     size_t c0 = static_cast<size_t>(c - 1);
     std::string ref = (c0 + 9 < s.size() && s[c0 + 9] == ':') ? s.substr(c0, 11) : s.substr(c0, 9);
@@ -542,7 +542,7 @@ void Run::TranslateCharRefs(std::string& s) {
 void Run::CheckLine(const std::string& line) {
   std::string up = UpperAscii(line);
   if (StartsWith(up, "DATA ")) return;
-  int cpos = FindCodePos("//", up);
+  int cpos = FindCodeWord("//", up);
   std::string u = cpos > 0 ? up.substr(0, static_cast<size_t>(cpos - 1)) : up;
   std::string c;
   bool quoted = false;
@@ -555,14 +555,14 @@ void Run::CheckLine(const std::string& line) {
     if (quoted || ch == ' ') continue;
     c += ch;
   }
-  bool print = FindCodePos("PRINT", c) > 0;
-  bool display = FindCodePos("DISPLAY", c) > 0;
-  if (FindCodePos("::::", c) > 0 && !print) Log(kLogWarning, kDoubleDoubleColon + line);
-  if (FindCodePos("::REM", c) > 0 && !print) Log(kLogWarning, kColonRem + line);
+  bool print = FindCodeWord("PRINT", c) > 0;
+  bool display = FindCodeWord("DISPLAY", c) > 0;
+  if (FindCodeWord("::::", c) > 0 && !print) Log(kLogWarning, kDoubleDoubleColon + line);
+  if (FindCodeWord("::REM", c) > 0 && !print) Log(kLogWarning, kColonRem + line);
   if (!c.empty() && c.back() == ';' && !print && !display) Log(kLogWarning, kTrailingSemicolon + line);
   if (c.size() >= 2 && c.compare(c.size() - 2, 2, "::") == 0 && !print && !display)
     Log(kLogWarning, kTrailingColons + line);
-  for (int p = FindCodePos(" CHAR(", line); p > 0; p = FindCodePosFrom(" CHAR(", line, p + 1)) {
+  for (int p = FindCodeWord(" CHAR(", line); p > 0; p = FindCodePosFrom(" CHAR(", line, p + 1)) {
     bool q = false;
     bool lower = false;
     for (size_t i = static_cast<size_t>(p - 1) + 6; i < line.size(); ++i) {

@@ -51,7 +51,10 @@ int FindCodePosFrom(const std::string& word, const std::string& line, int from) 
 
 Run::Run(const SxbTranslatorEnv& env, const TLogProc& log)
     : env_(env), char_sets_(env.char_sets ? *env.char_sets : standard_sets_), log_(log) {
-  program_lines_.resize(kMaxLines + 1);
+  // Entries are made as they are first used; the room is reserved so that
+  // references to entries stay valid.
+  program_lines_.reserve(kMaxLines + 1);
+  program_lines_.resize(1);
 }
 
 void Run::Log(int level, const std::string& msg) const {
@@ -60,7 +63,10 @@ void Run::Log(int level, const std::string& msg) const {
 }
 
 TLine& Run::Entry(int32_t index) {
-  if (index >= 1 && index <= kMaxLines) return program_lines_[static_cast<size_t>(index)];
+  if (index >= 1 && index <= kMaxLines) {
+    if (static_cast<size_t>(index) >= program_lines_.size()) program_lines_.resize(static_cast<size_t>(index) + 1);
+    return program_lines_[static_cast<size_t>(index)];
+  }
   scratch_line_ = TLine();
   return scratch_line_;
 }

@@ -106,6 +106,9 @@ bool StartsWithWord(std::string_view s, std::string_view word);
 // The statement after a leading line number or label ("100 ", "LOOP: ").
 std::string_view AfterPrefix(std::string_view s);
 
+// FindCodePos, after a quick look for the word without its blanks.
+int FindCodeWord(std::string_view word, std::string_view line);
+
 // True when the statement, after a line number or label, is a REM remark.
 bool IsRemStatement(std::string_view statement);
 
