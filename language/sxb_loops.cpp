@@ -77,6 +77,26 @@ std::string Run::LineWhere(int32_t index) {
   return e.Library ? kInLibrary : kInLine + std::to_string(index);
 }
 
+// REPEAT ... UNTIL and WHILE ... ENDWHILE must nest: each pass below sees
+// only its own kind, so crossed loops are found here.
+void Run::CheckLoopNesting() {
+  std::vector<int32_t> open;
+  for (int32_t i = 1; i <= line_count_; ++i) {
+    const std::string& code = program_lines_[static_cast<size_t>(i)].Code;
+    if (StartsWithWord(code, "REPEAT")) {
+      open.push_back(kLoopRepeat);
+    } else if (StartsWithWord(code, "WHILE")) {
+      open.push_back(kLoopWhile);
+    } else if (StartsWithWord(code, "UNTIL") || StartsWithWord(code, "ENDWHILE") || StartsWithWord(code, "WEND")) {
+      if (open.empty()) continue;  // reported by the pass
+      bool until = StartsWithWord(code, "UNTIL");
+      if (until && open.back() == kLoopWhile) Log(kLogError, kEndwhileExpected + LineRef(i));
+      if (!until && open.back() == kLoopRepeat) Log(kLogError, kUntilExpected + LineRef(i));
+      open.pop_back();
+    }
+  }
+}
+
 void Run::RepeatPass() {
   for (int32_t i = 1; i <= line_count_; ++i) {
     TLine& e = program_lines_[static_cast<size_t>(i)];
@@ -94,7 +114,6 @@ void Run::RepeatPass() {
       if (!PopLoop(kind, n, cond)) continue;
       size_t l = static_cast<size_t>(FirstStatementEnd(e.Code));
       std::string c = TrimCtl(e.Code.substr(6, l > 6 ? l - 6 : 0));
-      if (kind == kLoopWhile) Log(kLogError, kEndwhileExpected + LineRef(i));
       Log(kLogVerbose, "UNTIL [" + c + "]");
       // XB's IF takes any value other than zero as true; NOT works bit by bit
       // (NOT 1 is -2), so the loop goes on exactly while the condition is 0.
@@ -125,7 +144,6 @@ void Run::WhilePass() {
       int32_t kind = 0, n = 0;
       std::string cond;
       if (!PopLoop(kind, n, cond)) continue;
-      if (kind == kLoopRepeat) Log(kLogError, kUntilExpected + LineRef(i));
       if (!e.Label.empty()) e.MoreLabels.push_back(e.Label);
       e.Label = "ENDWHILE" + Nr(n);
       e.Code = "IF " + cond + " THEN WHILE" + Nr(n);
@@ -318,6 +336,7 @@ void Run::FinalPasses(int32_t line_start, int32_t line_increment) {
       e.Code.resize(static_cast<size_t>(p - 1));
     }
   }
+  CheckLoopNesting();
   RepeatPass();
   WhilePass();
   NumberLines(line_start, line_increment);

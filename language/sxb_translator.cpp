@@ -134,10 +134,16 @@ int32_t Run::Convert(const std::string& source_file, const std::string& xb_file,
 // closer to its END, the rest is left over and reported.
 void Run::EmptyQueue(int32_t& line_index) {
   CloseOpenCase();
-  struct BlockReset {
+  // The statement that comes after the queue keeps its source line.
+  struct Restore {
     int32_t& block;
-    ~BlockReset() { block = -1; }
-  } reset{current_block_};
+    int32_t& line;
+    int32_t saved_line;
+    ~Restore() {
+      block = -1;
+      line = saved_line;
+    }
+  } restore{current_block_, current_source_line_, current_source_line_};
   size_t round_left = 0;
   int64_t case_left = 0;
   int64_t budget = 8 * static_cast<int64_t>(kMaxLines) + static_cast<int64_t>(out_of_sequence_queue_.size());

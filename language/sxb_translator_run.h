@@ -171,6 +171,7 @@ class Run {
   void PushLoop(int32_t kind, int32_t number, const std::string& condition, int32_t source_line);
   bool PopLoop(int32_t& kind, int32_t& number, std::string& condition);
   void FinalPasses(int32_t line_start, int32_t line_increment);
+  void CheckLoopNesting();
   void RepeatPass();
   void WhilePass();
   void NumberLines(int32_t line_start, int32_t line_increment);
