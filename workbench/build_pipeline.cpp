@@ -186,7 +186,12 @@ void TForm1::MenuBuildClick() {
   LogMessage(kLogVerbose, "");
   LogMessage(kLogHeading, kStep2);
   LogMessage(kLogVerbose, "");
-  MenuTokenizeClick();
+  // XB text the translator could not make right is not tokenized: the files
+  // of the last good build stay (the XB page shows the new text).
+  if (ErrorCount > 0)
+    LogMessage(kLogHeading, kTokenizeSkipped);
+  else
+    MenuTokenizeClick();
   LogMessage(kLogHeading, "");
   LogMessage(kLogHeading, kErrorsSummary + std::to_string(ErrorCount));
   LogMessage(kLogHeading, kWarningsSummary + std::to_string(WarningCount));
