@@ -100,15 +100,14 @@ void Run::CheckLoopNesting() {
 void Run::RepeatPass() {
   for (int32_t i = 1; i <= line_count_; ++i) {
     TLine& e = program_lines_[static_cast<size_t>(i)];
-    std::string up = UpperAscii(e.Code);
-    if (up.rfind("REPEAT ", 0) == 0) {
+    if (StartsWithNoCase(e.Code, "REPEAT ")) {
       e.Code = TrimCtl(e.Code.substr(6)) + " ";
       int32_t n = ++loop_counter_;
       PushLoop(kLoopRepeat, n, "", e.SourceLine);
       if (!e.Label.empty()) e.MoreLabels.push_back(e.Label);
       e.Label = "REPEAT" + Nr(n);
       Log(kLogVerbose, kRepeat + e.Label + ":");
-    } else if (up.rfind("UNTIL ", 0) == 0) {
+    } else if (StartsWithNoCase(e.Code, "UNTIL ")) {
       int32_t kind = 0, n = 0;
       std::string cond;
       if (!PopLoop(kind, n, cond)) continue;
@@ -126,8 +125,7 @@ void Run::RepeatPass() {
 void Run::WhilePass() {
   for (int32_t i = 1; i <= line_count_; ++i) {
     TLine& e = program_lines_[static_cast<size_t>(i)];
-    std::string up = UpperAscii(e.Code);
-    if (up.rfind("WHILE ", 0) == 0) {
+    if (StartsWithNoCase(e.Code, "WHILE ")) {
       int32_t n = ++loop_counter_;
       size_t l = static_cast<size_t>(FirstStatementEnd(e.Code));
       std::string c = e.Code.substr(6, l > 6 ? l - 6 : 0);
@@ -140,7 +138,7 @@ void Run::WhilePass() {
         if (!next.Label.empty()) next.MoreLabels.push_back(next.Label);
         next.Label = "WHILE" + Nr(n);
       }
-    } else if (up.rfind("ENDWHILE ", 0) == 0 || up.rfind("WEND ", 0) == 0) {
+    } else if (StartsWithNoCase(e.Code, "ENDWHILE ") || StartsWithNoCase(e.Code, "WEND ")) {
       int32_t kind = 0, n = 0;
       std::string cond;
       if (!PopLoop(kind, n, cond)) continue;

@@ -94,62 +94,6 @@ int FindCodeWord(std::string_view word, std::string_view line) {
 
 bool IsRemStatement(std::string_view statement) { return StartsWithWord(AfterPrefix(statement), "REM"); }
 
-void ForEachName(std::string_view line, const std::function<void(const NameToken&)>& fn) {
-  size_t i = 0;
-  while (i < line.size() && line[i] == ' ') ++i;
-  std::string_view first = line.substr(i);
-  if (StartsWithWord(first, "DATA") || (!first.empty() && first[0] == '*') || IsRemStatement(line)) return;
-  NameToken t;
-  size_t prev_end = 0;
-  bool quoted = false;
-  while (i < line.size()) {
-    char c = line[i];
-    if (c == '"') {
-      quoted = !quoted;
-      ++i;
-      continue;
-    }
-    if (quoted) {
-      ++i;
-      continue;
-    }
-    if (c == '!' || (c == '/' && i + 1 < line.size() && line[i + 1] == '/')) return;
-    if (IsDigit(static_cast<unsigned char>(c)) || c == '.') {
-      // A number; its exponent letter is no name.
-      while (i < line.size() && (IsDigit(static_cast<unsigned char>(line[i])) || line[i] == '.')) ++i;
-      if (i + 1 < line.size() && (line[i] == 'E' || line[i] == 'e')) {
-        size_t d = i + 1;
-        if (d < line.size() && (line[d] == '+' || line[d] == '-')) ++d;
-        if (d < line.size() && IsDigit(static_cast<unsigned char>(line[d]))) {
-          i = d;
-          while (i < line.size() && IsDigit(static_cast<unsigned char>(line[i]))) ++i;
-        }
-      }
-      continue;
-    }
-    if (!IsNameStart(c)) {
-      ++i;
-      continue;
-    }
-    size_t e = i + 1;
-    while (e < line.size() && IsNameChar(line[e])) ++e;
-    if (e < line.size() && line[e] == '$') ++e;
-    if (i > 0 && line[i - 1] == '$') {  // $FF: a hexadecimal number
-      i = e;
-      continue;
-    }
-    t.Start = i;
-    t.End = e;
-    t.Upper = UpperAscii(line.substr(i, e - i));
-    t.Before = line.substr(prev_end, i - prev_end);
-    fn(t);
-    t.PrevPrevUpper = std::move(t.PrevUpper);
-    t.PrevUpper = t.Upper;
-    prev_end = e;
-    i = e;
-  }
-}
-
 // The text a constant stands for, its constants replaced, in parentheses
 // unless it is a single term; nullptr when name is no constant. A constant
 // that refers to itself, or grows longer than an XB line, is reported and

@@ -540,6 +540,8 @@ void Run::TranslateCharRefs(std::string& s) {
 }
 
 void Run::CheckLine(const std::string& line) {
+  // Every warning needs a colon, a semicolon or CHAR( in the line.
+  if (line.find_first_of(":;") == std::string::npos && FindNoCase(line, "CHAR(") == std::string::npos) return;
   std::string up = UpperAscii(line);
   if (StartsWith(up, "DATA ")) return;
   int cpos = FindCodeWord("//", up);

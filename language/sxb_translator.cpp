@@ -282,7 +282,7 @@ void Run::ConvertProgram(int32_t line_start, int32_t line_increment, int32_t gos
       // A line with a comment is never joined. Each joined part is searched
       // for one once, so that joining many lines takes linear time.
       auto has_comment = [](const std::string& part) {
-        return FindCodePos("//", part) > 0 || FindCodePos("!", part) > 0 || FindCodePos("REM ", part) > 0;
+        return FindCodeWord("//", part) > 0 || FindCodeWord("!", part) > 0 || FindCodeWord("REM ", part) > 0;
       };
       bool comment = has_comment(line);
       while (!SourceAtEnd()) {

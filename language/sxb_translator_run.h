@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "common/log.h"
+#include "common/text.h"
+#include "language/char_classes.h"
 #include "language/charset.h"
 #include "language/sxb_translator.h"
 
@@ -92,13 +94,6 @@ struct NameToken {
   std::string PrevPrevUpper;
 };
 
-// Calls fn for every name (a letter, "_" or "@" followed by letters, digits,
-// "_", "@", and a "$" at the end) in the code part of line: not in quoted
-// text, not after "!" or "//", none in a DATA line, a "*" comment line or a
-// REM statement. Hexadecimal numbers ($FF) and the exponent of a number are
-// no names.
-void ForEachName(std::string_view line, const std::function<void(const NameToken&)>& fn);
-
 // True when s, after leading blanks, begins with word (any case) not followed
 // by a letter, digit, "_" or "@".
 bool StartsWithWord(std::string_view s, std::string_view word);
@@ -111,6 +106,76 @@ int FindCodeWord(std::string_view word, std::string_view line);
 
 // True when the statement, after a line number or label, is a REM remark.
 bool IsRemStatement(std::string_view statement);
+
+inline bool IsNameStartChar(char c) {
+  return IsAlpha(static_cast<unsigned char>(c)) || c == '_' || c == '@';
+}
+inline bool IsNameCharacter(char c) {
+  return IsAlphaNum(static_cast<unsigned char>(c)) || c == '_' || c == '@';
+}
+
+// Calls fn for every name (a letter, "_" or "@" followed by letters, digits,
+// "_", "@", and a "$" at the end) in the code part of line: not in quoted
+// text, not after "!" or "//", none in a DATA line, a "*" comment line or a
+// REM statement. Hexadecimal numbers ($FF) and the exponent of a number are
+// no names.
+template <typename Fn>
+void ForEachName(std::string_view line, Fn&& fn) {
+  size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  std::string_view first = line.substr(i);
+  if (StartsWithWord(first, "DATA") || (!first.empty() && first[0] == '*') || IsRemStatement(line)) return;
+  NameToken t;
+  size_t prev_end = 0;
+  bool quoted = false;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == '"') {
+      quoted = !quoted;
+      ++i;
+      continue;
+    }
+    if (quoted) {
+      ++i;
+      continue;
+    }
+    if (c == '!' || (c == '/' && i + 1 < line.size() && line[i + 1] == '/')) return;
+    if (IsDigit(static_cast<unsigned char>(c)) || c == '.') {
+      // A number; its exponent letter is no name.
+      while (i < line.size() && (IsDigit(static_cast<unsigned char>(line[i])) || line[i] == '.')) ++i;
+      if (i + 1 < line.size() && (line[i] == 'E' || line[i] == 'e')) {
+        size_t d = i + 1;
+        if (d < line.size() && (line[d] == '+' || line[d] == '-')) ++d;
+        if (d < line.size() && IsDigit(static_cast<unsigned char>(line[d]))) {
+          i = d;
+          while (i < line.size() && IsDigit(static_cast<unsigned char>(line[i]))) ++i;
+        }
+      }
+      continue;
+    }
+    if (!IsNameStartChar(c)) {
+      ++i;
+      continue;
+    }
+    size_t e = i + 1;
+    while (e < line.size() && IsNameCharacter(line[e])) ++e;
+    if (e < line.size() && line[e] == '$') ++e;
+    if (i > 0 && line[i - 1] == '$') {  // $FF: a hexadecimal number
+      i = e;
+      continue;
+    }
+    t.Start = i;
+    t.End = e;
+    t.Upper = UpperAscii(line.substr(i, e - i));
+    t.Before = line.substr(prev_end, i - prev_end);
+    fn(t);
+    t.PrevPrevUpper = std::move(t.PrevUpper);
+    t.PrevUpper = t.Upper;
+    prev_end = e;
+    i = e;
+  }
+}
+
 
 class Run {
  public:
