@@ -311,3 +311,47 @@ TEST(SxbPrograms, AdventureWithAutochar) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every example shipped in lib/examples translates with the standard library
+// ticked, and without it unless it calls its subprograms, and tokenizes into
+// PROGRAM and MERGE files, all without an error or a warning.
+TEST(SxbPrograms, ShippedExamplesBuildCleanly) {
+  const std::set<std::string> needs_std_lib = {"catch.sxb"};
+  int examples = 0;
+  for (const auto& entry : fs::directory_iterator(kSourceRoot / "lib" / "examples")) {
+    if (entry.path().extension() != ".sxb") continue;
+    ++examples;
+    const std::string name = entry.path().filename().string();
+    for (bool std_lib : {true, false}) {
+      SxbHarness h;
+      h.env.program_dir = kSourceRoot;
+      std::vector<SxbMessage> problems;
+      ConvertSxbToXb(h.env, entry.path().string(), h.Path("prog.xb"), 100, 10, 20000, 30000,
+                     [&](int level, const std::string& m) {
+                       if (level <= 1) problems.push_back({level, m});
+                     },
+                     "", "", std_lib ? " -STDLIB " : "");
+      if (!std_lib && needs_std_lib.count(name) > 0) {
+        EXPECT_FALSE(problems.empty()) << name;
+        continue;
+      }
+      EXPECT_EQ(problems, std::vector<SxbMessage>()) << name << (std_lib ? " with" : " without") << " StdLib";
+      std::string xb;
+      ReadFileBytes(h.Path("prog.xb"), xb);
+      for (size_t p = xb.find("\r\n"); p != std::string::npos; p = xb.find("\r\n", p)) xb.erase(p, 1);
+      EXPECT_EQ(XbProblems(xb), std::vector<std::string>()) << name;
+      std::vector<std::string> tokenizer_problems;
+      xbt::Tokenizer tok([&](int level, const std::string& m) {
+        if (level <= 1) tokenizer_problems.push_back(m);
+      });
+      EXPECT_EQ(tok.TokenizeFile(h.Path("prog.xb"), h.Path("PROG"), h.Path("PROG-M"), h.Path("prog.vxr"), ""), 0)
+          << name;
+      EXPECT_EQ(tokenizer_problems, std::vector<std::string>()) << name;
+    }
+  }
+  EXPECT_GE(examples, 3);
+}
+
+}  // namespace
