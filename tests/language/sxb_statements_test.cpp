@@ -154,6 +154,8 @@ TEST(SxbStatements, CheckLineWarnings) {
       {"PRINT 1;", nullptr},
       {"DISPLAY AT(1,1):1;", nullptr},
       {"X=1::", "Warning: Trailing double-colon found: X=1:: "},
+      {"DISPLAY AT(1,1):X::", nullptr},
+      {"DISPLAY AT(1,1):X::::Y=1", "Warning: Double-Double-Colon: DISPLAY AT(1,1):X::::Y=1 "},
       {"CALL CHAR(65,\"ff00\")", "Warning: Lower-Case used in CALL CHAR: CALL CHAR(65,\"ff00\") "},
       {"CALL CHAR(65,\"FF00\")::A$=\"ff\"", nullptr},
       {"DATA 1;", nullptr},

@@ -200,6 +200,24 @@ TEST(SxbTranslator, AutocharFromTheCharacterSets) {
                       "30030 CALL LINK(\"CHAR2\",0,\"FFFFFFFFFFFFFFFF\")\n30040 SUBEND\n");
 }
 
+// A CALL LINK("CHAR2" ...) line of AUTOCHAR takes five patterns at most:
+// more than 80 characters after its first quote start a new line.
+TEST(SxbTranslator, AutocharSplitsTheSecondSetAfterFivePatterns) {
+  SxbHarness h;
+  CharSetStore sets;
+  std::string p[7];
+  for (int i = 0; i < 7; ++i) {
+    p[i] = std::string(15, "0123456"[i]) + "F";
+    sets.SetPattern(1, 10 + i, p[i]);
+  }
+  h.env.char_sets = &sets;
+  SxbRunArgs a;
+  a.options = " -STDLIB ";
+  SxbResult r = h.Translate(Lines{"CALL AUTOCHAR"}, a);
+  EXPECT_EQ(r.xb, "100 CALL AUTOCHAR\n110 END\n30000 SUB AUTOCHAR\n30010 CALL LINK(\"CHAR2\",10,\"" + p[0] + p[1] + p[2] +
+                      p[3] + p[4] + "\")\n30020 CALL LINK(\"CHAR2\",15,\"" + p[5] + p[6] + "\")\n30030 SUBEND\n");
+}
+
 TEST(SxbTranslator, RepeatAndWhileLoops) {
   RunXbCases({
       {"REPEAT UNTIL", {"REPEAT", "X=X+1", "UNTIL X>5"}, "100 X=X+1\n110 IF (X>5)=0 THEN 100\n120 END\n"},
@@ -363,6 +381,28 @@ TEST(SxbTranslator, FailuresReachTheCaller) {
   EXPECT_THROW(ConvertSxbToXb(h.env, h.Path("a.sxb"), h.Path("x.xb"), 100, 10, 0, 0, log, "", "",
                               "-ASMFILE=\"" + h.Path("a.sxb") + "\""),
                SxbTranslatorError);
+  // No output may replace another file of the run: the assembler file or its
+  // routine list (.lst) equal to the source or to the XB file.
+  const std::string program = "X=1\nASM F\nASMEND\n";
+  struct SameFile {
+    const char* what;
+    std::string source, xb_file, asm_file;
+  } same[] = {
+      {"assembler file is the source", "b.sxb", "x.xb", "b.sxb"},
+      {"assembler file is the XB file", "b.sxb", "x.xb", "x.xb"},
+      {"routine list is the XB file", "b.sxb", "x.lst", "x.txt"},
+      {"routine list is the source", "b.lst", "x.xb", "b.txt"},
+  };
+  for (const auto& c : same) {
+    h.Write(c.source, program);
+    EXPECT_THROW(ConvertSxbToXb(h.env, h.Path(c.source), h.Path(c.xb_file), 100, 10, 0, 0, log, "", "",
+                                "-ASMFILE=\"" + h.Path(c.asm_file) + "\""),
+                 SxbTranslatorError)
+        << c.what;
+    std::string kept;
+    ReadFileBytes(h.Path(c.source), kept);
+    EXPECT_EQ(kept, program) << c.what;
+  }
   EXPECT_THROW(h.Translate(Lines{"99999999999 PRINT 1"}), SxbTranslatorError);
   EXPECT_THROW(h.Translate(Lines{"PRINT #CHAR0065"}), SxbTranslatorError);
   // The source is left as it was.
