@@ -120,24 +120,26 @@ void Run::Queue(const std::string& text, int32_t block) {
 
 void Run::TranslateStatement(const std::string& statement, int32_t& line_index) {
   // Statements joined behind a loop word or ENDCASE run where the next line
-  // would: they become a statement of their own.
-  if (!in_asm_block_ && block_depth_ == 0 && !StartsWithWord(statement, "ASM")) {
-    std::string_view body = AfterPrefix(statement);
+  // would: they become statements of their own (one after the other, however
+  // many a joined line holds).
+  std::string current = statement;
+  while (!in_asm_block_ && block_depth_ == 0 && !StartsWithWord(current, "ASM")) {
+    std::string_view body = AfterPrefix(current);
     bool loop_word = false;
     for (const char* w : {"REPEAT", "WHILE", "UNTIL", "ENDWHILE", "WEND"}) loop_word = loop_word || StartsWithWord(body, w);
-    if (loop_word || (in_case_ && StartsWithWord(body, "ENDCASE"))) {
-      std::string code = CodePartOf(statement);
-      std::vector<size_t> seps = StatementSeparators(code);
-      if (!seps.empty()) {
-        std::string head = code.substr(0, seps[0]);
-        std::string rest = TrimCtl(statement.substr(seps[0] + 2));
-        TranslateStatement(head, line_index);
-        if (!rest.empty()) TranslateStatement(rest, line_index);
-        return;
-      }
-    }
+    if (!loop_word && !(in_case_ && StartsWithWord(body, "ENDCASE"))) break;
+    std::string code = CodePartOf(current);
+    std::vector<size_t> seps = StatementSeparators(code);
+    if (seps.empty()) break;
+    std::string rest = TrimCtl(current.substr(seps[0] + 2));
+    TranslateSingle(code.substr(0, seps[0]), line_index);
+    if (rest.empty()) return;
+    current = std::move(rest);
   }
+  TranslateSingle(current, line_index);
+}
 
+void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
   if (line_index > kMaxLines && !too_many_lines_) {
     Log(kLogError, kTooManyLines);
     too_many_lines_ = true;

@@ -205,6 +205,7 @@ class Run {
 
   // statement translation (sxb_statements.cpp)
   void TranslateStatement(const std::string& statement, int32_t& line_index);
+  void TranslateSingle(const std::string& statement, int32_t& line_index);
   void TranslateInLists(std::string& s);
   void TranslateCharRefs(std::string& s);
   void ReplaceHexConstants(std::string& s);

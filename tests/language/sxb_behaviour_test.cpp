@@ -352,6 +352,14 @@ TEST(SxbBehaviour, JoiningManyLinesTakesLinearTime) {
   SxbResult r = h.Translate(source);
   ASSERT_EQ(r.AtMost(0).size(), 1u);
   EXPECT_EQ(r.AtMost(0)[0].text.rfind(sxb_text::kLineTooLong1, 0), 0u);
+
+  // Each statement joined behind REPEAT becomes a statement of its own.
+  source.clear();
+  for (int i = 0; i < 2000; ++i) source += "REPEAT ::\r\n";
+  source += "X=1\r\n";
+  for (int i = 0; i < 2000; ++i) source += "UNTIL X\r\n";
+  r = h.Translate(source);
+  EXPECT_TRUE(r.Logged(0, "ERROR: Too many nested loops (max 32)."));
 }
 
 }  // namespace
