@@ -19,6 +19,15 @@ namespace sxb {
 namespace {
 std::string Nr(int32_t n) { return ZeroPad(n, 3); }
 
+// The end of the condition of UNTIL or WHILE: the first "::" or a "!"
+// remark.
+size_t ConditionEnd(const std::string& code) {
+  size_t l = static_cast<size_t>(FirstStatementEnd(code));
+  int bang = FindCodePos("!", code);
+  if (bang > 0) l = std::min(l, static_cast<size_t>(bang - 1));
+  return l;
+}
+
 // The labels of loops and blocks; one that is missing follows from an error
 // already reported (a loop or block left open).
 bool IsGeneratedLabel(const std::string& name) {
@@ -111,7 +120,7 @@ void Run::RepeatPass() {
       int32_t kind = 0, n = 0;
       std::string cond;
       if (!PopLoop(kind, n, cond)) continue;
-      size_t l = static_cast<size_t>(FirstStatementEnd(e.Code));
+      size_t l = ConditionEnd(e.Code);
       std::string c = TrimCtl(e.Code.substr(6, l > 6 ? l - 6 : 0));
       Log(kLogVerbose, "UNTIL [" + c + "]");
       // XB's IF takes any value other than zero as true; NOT works bit by bit
@@ -127,7 +136,7 @@ void Run::WhilePass() {
     TLine& e = program_lines_[static_cast<size_t>(i)];
     if (StartsWithNoCase(e.Code, "WHILE ")) {
       int32_t n = ++loop_counter_;
-      size_t l = static_cast<size_t>(FirstStatementEnd(e.Code));
+      size_t l = ConditionEnd(e.Code);
       std::string c = e.Code.substr(6, l > 6 ? l - 6 : 0);
       while (!c.empty() && c.back() == ' ') c.pop_back();
       PushLoop(kLoopWhile, n, c, e.SourceLine);

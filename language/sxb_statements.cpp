@@ -33,16 +33,6 @@ void ReplaceAllNoCase(std::string& s, const std::string& from, const std::string
 
 std::string BlockName(int32_t n) { return "BLOCK" + ZeroPad(n, 3); }
 
-// The code part of a statement: without a "//" or "!" comment.
-std::string CodePartOf(const std::string& s) {
-  int c1 = FindCodeWord("//", s);
-  int c2 = FindCodeWord("!", s);
-  int c = c1 == 0 ? c2 : (c2 == 0 ? c1 : std::min(c1, c2));
-  return c > 0 ? s.substr(0, static_cast<size_t>(c - 1)) : s;
-}
-
-bool HasIf(const std::string& s) { return FindCodeWord(" IF ", " " + s + " ") > 0; }
-
 // Positions of the "::" separators of the code part (outside quoted text).
 std::vector<size_t> StatementSeparators(const std::string& code) {
   std::vector<size_t> seps;
@@ -56,6 +46,27 @@ std::vector<size_t> StatementSeparators(const std::string& code) {
   }
   return seps;
 }
+
+// Where a REM statement joined with "::" begins (at its "::"), npos if none.
+size_t RemarkStart(const std::string& s) {
+  if (s.find("::") == std::string::npos) return std::string::npos;
+  for (size_t sep : StatementSeparators(s))
+    if (StartsWithWord(std::string_view(s).substr(sep + 2), "REM")) return sep;
+  return std::string::npos;
+}
+
+// The code part of a statement: without a "//" or "!" comment or a REM
+// statement joined to it.
+std::string CodePartOf(const std::string& s) {
+  int c1 = FindCodeWord("//", s);
+  int c2 = FindCodeWord("!", s);
+  size_t c = c1 == 0 ? static_cast<size_t>(c2) : (c2 == 0 ? static_cast<size_t>(c1) : static_cast<size_t>(std::min(c1, c2)));
+  size_t r = RemarkStart(s);
+  if (r != std::string::npos && (c == 0 || r + 1 < c)) c = r + 1;
+  return c > 0 ? s.substr(0, c - 1) : s;
+}
+
+bool HasIf(const std::string& s) { return FindCodeWord(" IF ", " " + s + " ") > 0; }
 
 // Finds the END that closes a block: a statement of the line that is END
 // alone or END ELSE ..., not behind an IF on the same line (XB would make it
@@ -91,10 +102,11 @@ bool SameLineBlock(const std::string& s, int begin_pos) { return begin_pos > 0 &
 int BlockDelta(const std::string& s) {
   if (IsRemStatement(s)) return 0;
   int delta = 0;
-  int o = FindCodeWord(" begin ", " " + s + " ");
+  const std::string code = CodePartOf(s);
+  int o = FindCodeWord(" begin ", " " + code + " ");
   std::string before, after;
   bool ends = FindBlockEnd(s, before, after);
-  if (o > 0 && !(SameLineBlock(s, o) && !ends)) ++delta;
+  if (o > 0 && !(SameLineBlock(code, o) && !ends)) ++delta;
   if (ends) --delta;
   return delta;
 }
@@ -179,8 +191,17 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
   }
 
   s = TrimCtl(s) + " ";
-  // A REM statement is a remark: nothing in it is translated.
+  // A REM statement is a remark: nothing in it is translated, also when it
+  // is joined behind other statements with "::" (it is put back at the end).
   const bool rem = IsRemStatement(s);
+  std::string remark;
+  if (!rem) {
+    size_t r = RemarkStart(s);
+    if (r != std::string::npos) {
+      remark = TrimCtl(s.substr(r));
+      s = TrimCtl(s.substr(0, r)) + " ";
+    }
+  }
 
   if (!rem) {
     if (!from_library_) ReplaceConstants(s, FindCodeWord(" CONST ", " " + s) > 0);
@@ -258,6 +279,8 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
       s = TrimCtl(s) + " ";
     } else {
       block_depth_ += BlockDelta(s);
+      if (!remark.empty()) s = TrimCtl(s) + remark + " ";
+      remark.clear();
       Queue(s, open_block_);
       Log(kLogVeryVerbose, " > // " + s);
       s = "// " + s;
@@ -330,6 +353,7 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
     }
   }
 
+  if (!remark.empty()) code = TrimCtl(code) + remark + " ";
   Log(kLogVeryVerbose, kStatement + code);
   if (!rem) {
     if (packages_loaded_) ApplyPackages(code);
@@ -380,8 +404,9 @@ void Run::CaseLine(std::string& s) {
     std::string c = b + ": " + r;
     if (r.empty()) {
       c += "RETURN";
-    } else if (HasIf(r)) {
-      // Behind an IF, the RETURN would run only when the condition holds.
+    } else if (HasIf(r) || CodePartOf(r).size() != r.size()) {
+      // Behind an IF the RETURN would run only when the condition holds,
+      // behind a remark never.
       Queue(c, id);
       c = "RETURN";
     } else if (UpperAscii(r) != "RETURN") {

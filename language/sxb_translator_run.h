@@ -140,6 +140,7 @@ void ForEachName(std::string_view line, Fn&& fn) {
       continue;
     }
     if (c == '!' || (c == '/' && i + 1 < line.size() && line[i + 1] == '/')) return;
+    if (c == ':' && i + 1 < line.size() && line[i + 1] == ':' && StartsWithWord(line.substr(i + 2), "REM")) return;
     if (IsDigit(static_cast<unsigned char>(c)) || c == '.') {
       // A number; its exponent letter is no name.
       while (i < line.size() && (IsDigit(static_cast<unsigned char>(line[i])) || line[i] == '.')) ++i;

@@ -66,6 +66,10 @@ TEST(SxbBehaviour, GeneratedReturnIsNeverAppendedToAnIf) {
       {"IF in a CASE branch", {"X=0", "K=1", "CASE K OF", "1: IF X>0 THEN X=X-1", "2: PRINT \"TWO\"", "ENDCASE",
                                "PRINT \"DONE\";X"},
        {}, "DONE0\n"},
+      {"remarks in CASE branches", {"K=1", "CASE K OF", "1: PRINT \"ONE\" ! the first", "2: PRINT \"TWO\" // second",
+                                     "ENDCASE", "K=2", "CASE K OF", "1: PRINT \"ONE\" ! the first",
+                                     "2: PRINT \"TWO\" // second", "3: PRINT \"THREE\"", "ENDCASE"},
+       {}, "ONE\nTWO\n"},
       {"IF with ELSE in a CASE branch", {"K=1", "CASE K OF", "1: IF K=2 THEN PRINT \"A\" ELSE PRINT \"B\"",
                                          "ELSE PRINT \"C\"", "ENDCASE"},
        {}, "B\n"},
@@ -115,7 +119,19 @@ TEST(SxbBehaviour, RemIsARemark) {
              {"REM begin of the main menu", "X=1", "REM in case of trouble", "IF X THEN BEGIN", "PRINT \"IN\"",
               "REM the end of the game", "END", "REM CONST X=5 and L IN[1,2] $FF", "PRINT X"},
              {},
-             "IN\n1\n"}});
+             "IN\n1\n"},
+            {"a remark after a loop condition", {"X=0", "REPEAT", "X=X+1", "UNTIL X>1 ! two rounds", "PRINT X"}, {},
+             "2\n"}});
+  // A REM joined behind statements (which the XB compiler refuses, the
+  // interpreter runs) is a remark too.
+  SxbHarness h;
+  SxbResult r = h.Translate(Lines{"X=1::REM begin of the end", "IF X THEN BEGIN", "X=2::REM begin", "END", "PRINT X"});
+  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{
+                             {1, "Warning: <:: REM> will not compile: X=1::REM begin of the end "},
+                             {1, "Warning: <:: REM> will not compile: X=2::REM begin "}}));
+  XbRunner xb(r.xb);
+  EXPECT_EQ(xb.Run(), "");
+  EXPECT_EQ(xb.output, "2\n") << r.xb;
   RunXbCases({{"REM lines as written",
                {"CONST X=5", "L: REM X IN[1] $FF", "REM begin", "GOTO L"},
                "100 REM X IN[1] $FF\n110 REM begin\n120 GOTO 100\n130 END\n"}});

@@ -10,6 +10,7 @@
 // 16-bit integers (BAD VALUE outside -32768..32767). Precedence as in XB:
 // ^, unary minus, * /, + -, &, comparisons, NOT, AND, OR, XOR.
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -113,6 +114,14 @@ class XbRunner {
     }
     return std::string::npos;
   }
+  static size_t FindRemark(const std::string& s) {
+    bool q = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '"') q = !q;
+      if (!q && s[i] == '!') return i;
+    }
+    return std::string::npos;
+  }
   static bool IsNumber(const std::string& s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
   }
@@ -135,6 +144,7 @@ class XbRunner {
       if (th == std::string::npos) throw std::runtime_error("SYNTAX ERROR");
       Value c = Eval(t.substr(2, th - 2));
       std::string after = t.substr(th + 4);
+      after = after.substr(0, FindRemark(after));
       // The ELSE of this IF: nested IFs take the ELSEs before it.
       size_t el = std::string::npos;
       int nested = 0;
@@ -161,13 +171,11 @@ class XbRunner {
       return true;
     }
     size_t sep = FindSeparator(t);
-    std::string st = Trim(t.substr(0, sep));
-    rest = sep == std::string::npos ? "" : t.substr(sep + 2);
+    size_t bang = FindRemark(t);
+    std::string st = Trim(t.substr(0, std::min(sep, bang)));
+    rest = sep == std::string::npos || bang < sep ? "" : t.substr(sep + 2);  // "!" remarks the rest of the line
     std::string u = Upper(st);
-    if (u.empty() || u[0] == '!' || Word(u, 0, "REM")) {
-      if (!u.empty() && u[0] == '!') rest.clear();  // a remark takes the rest of the line
-      return true;
-    }
+    if (u.empty() || Word(u, 0, "REM")) return true;
     if (u == "END" || u == "STOP") return false;
     if (u == "RETURN") {
       if (returns_.empty()) throw std::runtime_error("RETURN WITHOUT GOSUB");
