@@ -18,8 +18,6 @@ namespace {
 
 constexpr size_t kMaxConstantDepth = 64;
 
-bool IsNameStart(char c) { return IsAlpha(static_cast<unsigned char>(c)) || c == '_' || c == '@'; }
-bool IsNameChar(char c) { return IsAlphaNum(static_cast<unsigned char>(c)) || c == '_' || c == '@'; }
 
 // A constant's value that can stand anywhere without parentheses: one
 // number, one quoted string or one name.
@@ -34,9 +32,9 @@ bool IsSingleTerm(const std::string& v) {
       }
     return true;
   }
-  if (IsNameStart(v.front())) {
+  if (IsNameStartChar(v.front())) {
     size_t i = 1;
-    while (i < v.size() && IsNameChar(v[i])) ++i;
+    while (i < v.size() && IsNameCharacter(v[i])) ++i;
     if (i < v.size() && v[i] == '$') ++i;
     return i == v.size();
   }
@@ -61,7 +59,7 @@ bool StartsWithWord(std::string_view s, std::string_view word) {
   while (i < s.size() && s[i] == ' ') ++i;
   s.remove_prefix(i);
   if (s.size() < word.size() || !StartsWithNoCase(s, word)) return false;
-  return s.size() == word.size() || !IsNameChar(s[word.size()]);
+  return s.size() == word.size() || !IsNameCharacter(s[word.size()]);
 }
 
 std::string_view AfterPrefix(std::string_view s) {
@@ -71,7 +69,7 @@ std::string_view AfterPrefix(std::string_view s) {
   while (j < s.size() && IsDigit(static_cast<unsigned char>(s[j]))) ++j;
   if (j > i && j < s.size() && s[j] == ' ') return s.substr(j + 1);
   j = i;
-  while (j < s.size() && IsNameChar(s[j])) ++j;
+  while (j < s.size() && IsNameCharacter(s[j])) ++j;
   if (j > i && j < s.size() && s[j] == ':' && (j + 1 >= s.size() || s[j + 1] != ':')) return s.substr(j + 1);
   return s.substr(i);
 }

@@ -112,9 +112,9 @@ int BlockDelta(const std::string& s) {
 }
 
 bool IsSimpleName(const std::string& v) {
-  if (v.empty() || !(IsAlpha(static_cast<unsigned char>(v[0])) || v[0] == '_' || v[0] == '@')) return false;
+  if (v.empty() || !IsNameStartChar(v[0])) return false;
   size_t i = 1;
-  while (i < v.size() && (IsAlphaNum(static_cast<unsigned char>(v[i])) || v[i] == '_' || v[i] == '@')) ++i;
+  while (i < v.size() && IsNameCharacter(v[i])) ++i;
   if (i < v.size() && v[i] == '$') ++i;
   return i == v.size();
 }

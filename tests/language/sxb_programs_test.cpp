@@ -202,7 +202,9 @@ TEST(SxbPrograms, MenuWithSubprograms) {
   // - in SHOWCHOICE, the cases are BLOCK001 (1), BLOCK002 (2,3 with BEGIN)
   //   and BLOCK003 (ELSE), again inside the subprogram;
   // - BEEPS (called in a block) and WAITFOR come from the user library in its
-  //   file order; its REPEAT ... UNTIL is loop 001.
+  //   file order; its REPEAT ... UNTIL is loop 001 and UNTIL K=K0 becomes
+  //   IF (K=K0)=0 THEN REPEAT001;
+  // - the WHILE condition C NOT IN[1,2,3] stands in parentheses.
   const char* want =
       "10 DIM M$(3)\n"
       "20 CALL CHAR(128,\"003844447C4444440078242438242478\")\n"
