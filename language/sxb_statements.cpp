@@ -231,6 +231,7 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
         sel = TrimCtl(sel.substr(0, sel.size() - 3));
       case_variable_ = IsSimpleName(sel) ? sel : "(" + sel + ")";
       in_case_ = true;
+      case_open_line_ = current_source_line_;
       case_targets_.clear();
       case_else_target_.clear();
       case_expression_.clear();
@@ -418,6 +419,7 @@ void Run::CaseLine(std::string& s) {
     Log(kLogVeryVerbose, kCaseBegin);
     ++block_depth_;
     open_block_ = id;
+    block_open_line_ = current_source_line_;
     Queue(b + ":", id);
   }
   s = "// " + s;
@@ -473,6 +475,7 @@ std::string Run::QueueBlock(const std::string& s, int begin_pos) {
   std::string rest = TrimCtl(o + 5 <= s.size() ? s.substr(o + 5) : "");
   if (rest.rfind("::", 0) == 0) rest = TrimCtl(rest.substr(2));
   open_block_ = block_counter_;
+  block_open_line_ = current_source_line_;
   Queue("BLOCK" + nnn + ": " + rest, open_block_);
   Log(kLogVeryVerbose, "-> " + t);
   Log(kLogVeryVerbose, "-> BLOCK" + nnn + ": " + rest);

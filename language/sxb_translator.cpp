@@ -62,6 +62,10 @@ void Run::Log(int level, const std::string& msg) const {
   log_(level, msg.size() > 255 ? msg.substr(0, 255) : msg);
 }
 
+// ", in line N" for the line that opened a CASE or block (none for one of a
+// library or a generated statement).
+std::string Run::OpenedIn(int32_t line) const { return line > 0 ? kInLine + std::to_string(line) : std::string(); }
+
 TLine& Run::Entry(int32_t index) {
   if (index >= 1 && index <= kMaxLines) {
     if (static_cast<size_t>(index) >= program_lines_.size()) program_lines_.resize(static_cast<size_t>(index) + 1);
@@ -182,7 +186,7 @@ void Run::EmptyQueue(int32_t& line_index) {
     }
     if (round_left > 0 && --round_left == 0) {
       if (block_depth_ >= round_depth) {
-        Log(kLogError, kBlockNotClosed);
+        Log(kLogError, kBlockNotClosed + OpenedIn(block_open_line_));
         for (auto& s : out_of_sequence_queue_) stranded_.push_back(std::move(s));
         out_of_sequence_queue_.clear();
         block_depth_ = 0;
@@ -196,7 +200,7 @@ void Run::EmptyQueue(int32_t& line_index) {
 // following statement as one of its cases.
 void Run::CloseOpenCase() {
   if (!in_case_) return;
-  Log(kLogError, kCaseNotClosed);
+  Log(kLogError, kCaseNotClosed + OpenedIn(case_open_line_));
   in_case_ = false;
 }
 
@@ -211,7 +215,7 @@ void Run::InsertOutOfSequence(std::string& line, int32_t& line_index, int32_t su
   // A block still open here would take the END below as its own end, and
   // the program would run on into the generated blocks.
   if (block_depth_ > 0) {
-    Log(kLogError, kBlockNotClosed);
+    Log(kLogError, kBlockNotClosed + OpenedIn(block_open_line_));
     block_depth_ = 0;
   }
   bool has_end = false;
@@ -318,7 +322,7 @@ void Run::ConvertProgram(int32_t line_start, int32_t line_increment, int32_t gos
 
   CloseOpenCase();
   if (block_depth_ > 0) {
-    Log(kLogError, kBlockNotClosed);
+    Log(kLogError, kBlockNotClosed + OpenedIn(block_open_line_));
     block_depth_ = 0;
   }
   CheckSubroutineNames();

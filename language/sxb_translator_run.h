@@ -222,6 +222,7 @@ class Run {
   void CheckStructure(const std::string& code);
   void StdLibCalls(const std::string& code);
   std::string Where() const;
+  std::string OpenedIn(int32_t line) const;
 
   // libraries, packages, includes (sxb_libraries.cpp)
   void ReadPackages(const std::string& packages, const std::string& library_file);
@@ -309,6 +310,8 @@ class Run {
   bool from_library_ = false;   // the statements come from a library file
   int32_t current_block_ = -1;  // block of the queued statement being translated
   int32_t open_block_ = -1;     // block whose statements are being queued
+  int32_t block_open_line_ = 0;  // source line of its BEGIN
+  int32_t case_open_line_ = 0;   // source line of the open CASE
   int32_t block_depth_ = 0;
   int32_t block_counter_ = 0;
   int32_t block_call_line_ = 0;

@@ -30,9 +30,9 @@ inline constexpr const char* kReadStdLib = "Read Standard-libfile ";
 inline constexpr const char* kNotDeclared1 = "Warning: Subroutine ";
 inline constexpr const char* kNotDeclared2 = " not declared.";
 inline constexpr const char* kTooManyLines = "ERROR: Program too long (max 2048 lines).";
-inline constexpr const char* kCaseNotClosed = "ERROR: CASE without ENDCASE.";
+inline constexpr const char* kCaseNotClosed = "ERROR: CASE without ENDCASE";
 inline constexpr const char* kQueueNoEnd = "ERROR: Generated GOSUB blocks do not come to an end.";
-inline constexpr const char* kBlockNotClosed = "ERROR: BEGIN without END, block statements left over.";
+inline constexpr const char* kBlockNotClosed = "ERROR: BEGIN without END, block statements left over";
 
 // Statements
 inline constexpr const char* kBadChar1 = "ERROR: Unrecognized character in Pos.";

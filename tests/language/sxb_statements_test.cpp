@@ -125,7 +125,7 @@ TEST(SxbStatements, CaseStatements) {
   });
   SxbHarness h;
   SxbResult r = h.Translate(Lines{"CASE X OF", "1: PRINT 1"});
-  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, sxb_text::kCaseNotClosed}}));
+  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, std::string(sxb_text::kCaseNotClosed) + ", in line 1"}}));
 }
 
 TEST(SxbStatements, CharReferencesAndOtherForms) {

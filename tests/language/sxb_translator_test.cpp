@@ -337,7 +337,8 @@ TEST(SxbTranslator, LeftOverBlockStatementsAreReportedLastFirst) {
   // emitted, the inner one (opened while they are emitted) is left over.
   SxbResult r = h.Translate(Lines{"IF X THEN BEGIN", "IF Y THEN BEGIN", "PRINT 1"});
   EXPECT_EQ(r.AtMost(1),
-            (std::vector<SxbMessage>{{0, sxb_text::kBlockNotClosed}, {0, sxb_text::kBlockNotClosed}}));
+            (std::vector<SxbMessage>{{0, std::string(sxb_text::kBlockNotClosed) + ", in line 1"},
+                                     {0, std::string(sxb_text::kBlockNotClosed) + ", in line 2"}}));
   std::vector<std::string> reported;
   for (const auto& m : r.log)
     if (m.level == 5 && m.text.rfind(">>> ", 0) == 0) reported.push_back(m.text);
@@ -360,7 +361,7 @@ TEST(SxbTranslator, BlockOpenAtTheBlocksIsAnError) {
     SxbHarness h;
     SxbResult r = h.Translate(c.sxb);
     EXPECT_EQ(r.xb, c.xb);
-    EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, sxb_text::kBlockNotClosed}}));
+    EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, std::string(sxb_text::kBlockNotClosed) + ", in line 1"}}));
   }
 }
 
