@@ -96,7 +96,14 @@ bool FindBlockEnd(const std::string& s, std::string& before, std::string& after)
 }
 
 // BEGIN and END on one line (IF X THEN BEGIN PRINT 1 END): no block.
-bool SameLineBlock(const std::string& s, int begin_pos) { return begin_pos > 0 && FindCodeWord(" end ", s) > begin_pos; }
+// Position of the word END (with a blank before it, a blank or "::" after it).
+int FindEndWord(const std::string& s) {
+  int a = FindCodeWord(" end ", s);
+  int b = FindCodeWord(" end::", s);
+  return a == 0 ? b : (b == 0 ? a : std::min(a, b));
+}
+
+bool SameLineBlock(const std::string& s, int begin_pos) { return begin_pos > 0 && FindEndWord(s) > begin_pos; }
 
 // How a statement of a block body changes the nesting of blocks.
 int BlockDelta(const std::string& s) {
@@ -135,20 +142,28 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
   // would: they become statements of their own (one after the other, however
   // many a joined line holds).
   std::string current = statement;
-  while (!in_asm_block_ && block_depth_ == 0 && !StartsWithWord(current, "ASM")) {
+  while (true) {
     std::string_view body = AfterPrefix(current);
     bool loop_word = false;
     for (const char* w : {"REPEAT", "WHILE", "UNTIL", "ENDWHILE", "WEND"}) loop_word = loop_word || StartsWithWord(body, w);
-    if (!loop_word && !(in_case_ && StartsWithWord(body, "ENDCASE"))) break;
-    std::string code = CodePartOf(current);
-    std::vector<size_t> seps = StatementSeparators(code);
-    if (seps.empty()) break;
-    std::string rest = TrimCtl(current.substr(seps[0] + 2));
-    TranslateSingle(code.substr(0, seps[0]), line_index);
-    if (rest.empty()) return;
-    current = std::move(rest);
+    if (!in_asm_block_ && block_depth_ == 0 && !StartsWithWord(current, "ASM") &&
+        (loop_word || (in_case_ && StartsWithWord(body, "ENDCASE")))) {
+      std::string code = CodePartOf(current);
+      std::vector<size_t> seps = StatementSeparators(code);
+      if (!seps.empty()) {
+        std::string rest = TrimCtl(current.substr(seps[0] + 2));
+        TranslateSingle(code.substr(0, seps[0]), line_index);
+        if (rest.empty()) return;
+        current = std::move(rest);
+        continue;
+      }
+    }
+    TranslateSingle(current, line_index);
+    // Statements after the END of a block on one line run after it.
+    if (after_block_.empty()) return;
+    current = std::move(after_block_);
+    after_block_.clear();
   }
-  TranslateSingle(current, line_index);
 }
 
 void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
@@ -297,8 +312,17 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
         Log(kLogVeryVerbose, kSameLineBegin);
         Log(kLogVeryVerbose, "   " + s);
         padded.replace(static_cast<size_t>(o - 1), 7, " ");
-        int en = FindCodeWord(" end ", padded);
-        if (en > 0) padded.replace(static_cast<size_t>(en - 1), 5, " ");
+        int en = FindEndWord(padded);
+        if (en > 0) {
+          std::string after = TrimCtl(padded.substr(static_cast<size_t>(en - 1) + 4));
+          if (after.rfind("::", 0) == 0) {
+            // IF X THEN PRINT 1::PRINT 3 would make PRINT 3 part of the IF.
+            after_block_ = TrimCtl(after.substr(2));
+            padded.resize(static_cast<size_t>(en - 1) + 1);
+          } else {
+            padded.replace(static_cast<size_t>(en - 1), 4, "");
+          }
+        }
         s = padded.substr(1, padded.size() - 2);
         Log(kLogVeryVerbose, "-> " + s);
       } else {

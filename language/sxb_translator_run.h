@@ -312,6 +312,7 @@ class Run {
   int32_t open_block_ = -1;     // block whose statements are being queued
   int32_t block_open_line_ = 0;  // source line of its BEGIN
   int32_t case_open_line_ = 0;   // source line of the open CASE
+  std::string after_block_;      // statements after BEGIN ... END on one line
   int32_t block_depth_ = 0;
   int32_t block_counter_ = 0;
   int32_t block_call_line_ = 0;

@@ -231,6 +231,9 @@ TEST(SxbBehaviour, OnlyEndAloneEndsABlock) {
       {"a same-line block inside a block", {"IF 1 THEN BEGIN", "IF 1 THEN BEGIN PRINT 1 END", "PRINT 2", "END"}, {},
        "1\n2\n"},
       {"statements before END", {"IF 1 THEN BEGIN", "PRINT 1 :: END", "PRINT 2"}, {}, "1\n2\n"},
+      {"statements after a block on one line", {"X=0", "IF X THEN BEGIN PRINT 1 :: PRINT 2 END :: PRINT 3", "X=1",
+                                                "IF X THEN BEGIN PRINT 1 END::PRINT 3"},
+       {}, "3\n1\n3\n"},
   });
 }
 
