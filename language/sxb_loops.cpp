@@ -270,7 +270,7 @@ void Run::ReplaceLabels() {
         bool alone = n >= code.size() || code.compare(n, 2, "::") == 0 || StartsWithWord(std::string_view(code).substr(n), "ELSE");
         target = goto_target = alone;
       }
-      if (LookupToken(t.Upper) >= 1) target = goto_target = false;  // a keyword, as ELSE after GOSUB 100
+      if (target && LookupToken(t.Upper) >= 1) target = goto_target = false;  // a keyword: ELSE after GOSUB 100
       bool subprogram = t.PrevUpper == "CALL" || (t.PrevUpper == "SUB" && t.PrevPrevUpper != "GO");
       bool counts = t.Start > 0 && IsLabelBoundary(code[t.Start - 1]) &&
                     (t.End >= code.size() || IsLabelBoundary(code[t.End]));
@@ -357,6 +357,9 @@ void Run::FinalPasses(int32_t line_start, int32_t line_increment) {
   Log(kLogVeryVerbose, kStandardXb);
   Log(kLogVeryVerbose, "");
   std::string text;
+  size_t size = 0;
+  for (int32_t i = 1; i <= line_count_; ++i) size += program_lines_[static_cast<size_t>(i)].Code.size() + 8;
+  text.reserve(size);
   for (int32_t i = 1; i <= line_count_; ++i) {
     const TLine& e = program_lines_[static_cast<size_t>(i)];
     if (e.LineNr <= 0) continue;

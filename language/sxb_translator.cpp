@@ -51,9 +51,6 @@ int FindCodePosFrom(const std::string& word, const std::string& line, int from) 
 
 Run::Run(const SxbTranslatorEnv& env, const TLogProc& log)
     : env_(env), char_sets_(env.char_sets ? *env.char_sets : standard_sets_), log_(log) {
-  // Entries are made as they are first used; the room is reserved so that
-  // references to entries stay valid.
-  program_lines_.reserve(kMaxLines + 1);
   program_lines_.resize(1);
 }
 

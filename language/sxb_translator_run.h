@@ -261,7 +261,9 @@ class Run {
   std::string xb_text_;
   std::string xb_file_;
 
-  std::vector<TLine> program_lines_;  // index 1..kMaxLines, [0] unused
+  // Index 1..kMaxLines, [0] unused; entries are made as they are first used
+  // (a deque keeps references to entries valid meanwhile).
+  std::deque<TLine> program_lines_;
   TLine scratch_line_;
   int32_t line_count_ = 0;
   bool too_many_lines_ = false;
