@@ -74,9 +74,9 @@ std::string_view AfterPrefix(std::string_view s) {
   return s.substr(i);
 }
 
-int FindCodeWord(std::string_view word, std::string_view line) {
+bool MayHaveWord(std::string_view word, std::string_view line) {
   size_t a = word.find_first_not_of(' ');
-  if (a == std::string_view::npos) return FindCodePos(word, line);
+  if (a == std::string_view::npos) return true;
   std::string_view core = word.substr(a, word.find_last_not_of(' ') - a + 1);
   // memchr finds the first letter quickly; most statements hold none of the
   // words looked for.
@@ -84,10 +84,14 @@ int FindCodeWord(std::string_view word, std::string_view line) {
                          static_cast<char>(std::tolower(static_cast<unsigned char>(core[0])))};
   for (char c : first) {
     for (size_t p = line.find(c); p != std::string_view::npos; p = line.find(c, p + 1))
-      if (EqualsNoCase(line.substr(p, core.size()), core)) return FindCodePos(word, line);
+      if (EqualsNoCase(line.substr(p, core.size()), core)) return true;
     if (first[0] == first[1]) break;
   }
-  return 0;
+  return false;
+}
+
+int FindCodeWord(std::string_view word, std::string_view line) {
+  return MayHaveWord(word, line) ? FindCodePos(word, line) : 0;
 }
 
 bool IsRemStatement(std::string_view statement) { return StartsWithWord(AfterPrefix(statement), "REM"); }

@@ -66,7 +66,15 @@ std::string CodePartOf(const std::string& s) {
   return c > 0 ? s.substr(0, c - 1) : s;
 }
 
-bool HasIf(const std::string& s) { return FindCodeWord(" IF ", " " + s + " ") > 0; }
+// FindCodePos of word in the statement with a blank before and after it
+// (so that a word at either end is found); the padded copy is made only when
+// the word may be there.
+int FindPadded(std::string_view word, const std::string& s) {
+  if (!MayHaveWord(word, s)) return 0;
+  return FindCodePos(word, " " + s + " ");
+}
+
+bool HasIf(const std::string& s) { return FindPadded(" IF ", s) > 0; }
 
 // Finds the END that closes a block: a statement of the line that is END
 // alone or END ELSE ..., not behind an IF on the same line (XB would make it
@@ -110,7 +118,7 @@ int BlockDelta(const std::string& s) {
   if (IsRemStatement(s)) return 0;
   int delta = 0;
   const std::string code = CodePartOf(s);
-  int o = FindCodeWord(" begin ", " " + code + " ");
+  int o = FindPadded(" begin ", code);
   std::string before, after;
   bool ends = FindBlockEnd(s, before, after);
   if (o > 0 && !(SameLineBlock(code, o) && !ends)) ++delta;
@@ -219,13 +227,13 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
   }
 
   if (!rem) {
-    if (!from_library_) ReplaceConstants(s, FindCodeWord(" CONST ", " " + s) > 0);
+    if (!from_library_) ReplaceConstants(s, FindPadded(" CONST ", s) > 0);
     ReplaceHexConstants(s);
   }
 
   // Lines inside CASE
   if (in_case_ && block_depth_ == 0 && !IsCommentStatement(s)) {
-    if (FindCodeWord(" endcase ", " " + s + " ") == 0)
+    if (FindPadded(" endcase ", s) == 0)
       CaseLine(s);
     else
       s = EndCase();
@@ -236,7 +244,7 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
   // CASE start: the selector is everything between CASE and OF.
   if (!rem) {
     std::string code = CodePartOf(s);
-    int e = FindCodeWord(" case ", " " + code + " ");
+    int e = FindPadded(" case ", code);
     if (e > 0 && block_depth_ == 0) {
       std::string sel = TrimCtl(code.substr(std::min(code.size(), static_cast<size_t>(e) + 4)));
       std::string up = UpperAscii(sel);
@@ -275,7 +283,7 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
       if (StartsWithWord(s, "ELSE")) {
         std::string w = TrimCtl(s.substr(4));
         if (!StartsWithWord(w, "BEGIN")) {
-          int b = FindCodeWord(" begin ", " " + s + " ");
+          int b = FindPadded(" begin ", s);
           if (b > 0 && !SameLineBlock(s, b)) Log(kLogError, kEndElseBegin + Where());
           Log(kLogVeryVerbose, kElseFound + std::to_string(block_call_line_));
           std::string tail = s;
@@ -286,7 +294,7 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
         } else {
           Log(kLogVeryVerbose, kElseBeginFound + std::to_string(block_call_line_));
           block_depth_ = 1;
-          std::string t2 = QueueBlock(s, FindCodeWord(" begin ", " " + s + " "));
+          std::string t2 = QueueBlock(s, FindPadded(" begin ", s));
           TLine& call = Entry(block_call_line_);
           call.Code = call.Code + " " + t2;
         }
@@ -305,9 +313,9 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
 
   if (!rem) {
     // BEGIN
-    std::string padded = " " + s + " ";
-    int o = FindCodeWord(" begin ", padded);
+    int o = FindPadded(" begin ", s);
     if (o > 0 && !StartsWith(s, "//")) {
+      std::string padded = " " + s + " ";
       if (SameLineBlock(s, o)) {
         Log(kLogVeryVerbose, kSameLineBegin);
         Log(kLogVeryVerbose, "   " + s);
@@ -338,7 +346,7 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
     TranslateInLists(s);
 
     // CONST
-    int g = FindCodeWord(" CONST ", " " + s);
+    int g = FindPadded(" CONST ", s);
     if (g > 0) {
       std::string d = TrimCtl(s.substr(static_cast<size_t>(g) + 5));
       if (d.find('=') == std::string::npos) Log(kLogWarning, kNoEqualConst + d);

@@ -101,6 +101,10 @@ bool StartsWithWord(std::string_view s, std::string_view word);
 // The statement after a leading line number or label ("100 ", "LOOP: ").
 std::string_view AfterPrefix(std::string_view s);
 
+// True when the word without its blanks occurs in line (any case, quoted
+// text and comments included): a quick test before FindCodePos.
+bool MayHaveWord(std::string_view word, std::string_view line);
+
 // FindCodePos, after a quick look for the word without its blanks.
 int FindCodeWord(std::string_view word, std::string_view line);
 
