@@ -2,8 +2,6 @@
 // name, used for constant and label replacement (each name is looked up once
 // in a table instead of searching the line for every constant and label), and
 // the constants with the constants inside their values replaced.
-#include <cctype>
-
 #include "common/text.h"
 #include "language/char_classes.h"
 #include "language/sxb_translator_run.h"
@@ -78,14 +76,17 @@ bool MayHaveWord(std::string_view word, std::string_view line) {
   size_t a = word.find_first_not_of(' ');
   if (a == std::string_view::npos) return true;
   std::string_view core = word.substr(a, word.find_last_not_of(' ') - a + 1);
-  // memchr finds the first letter quickly; most statements hold none of the
-  // words looked for.
-  const char first[2] = {static_cast<char>(std::toupper(static_cast<unsigned char>(core[0]))),
-                         static_cast<char>(std::tolower(static_cast<unsigned char>(core[0])))};
-  for (char c : first) {
-    for (size_t p = line.find(c); p != std::string_view::npos; p = line.find(c, p + 1))
-      if (EqualsNoCase(line.substr(p, core.size()), core)) return true;
-    if (first[0] == first[1]) break;
+  // Statements are short and most hold none of the words looked for: one
+  // plain loop is quicker than a search with copies or library calls.
+  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  const size_t n = core.size();
+  if (line.size() < n) return false;
+  const char first = up(core[0]);
+  for (size_t i = 0, last = line.size() - n; i <= last; ++i) {
+    if (up(line[i]) != first) continue;
+    size_t k = 1;
+    while (k < n && up(line[i + k]) == up(core[k])) ++k;
+    if (k == n) return true;
   }
   return false;
 }
