@@ -58,7 +58,7 @@ TEST(XbRunner, FollowsXbControlFlow) {
   EXPECT_EQ(ret.Run(), "RETURN WITHOUT GOSUB IN 100");
 }
 
-// 1. A RETURN that ends a CASE branch is not part of the branch's IF.
+// A RETURN that ends a CASE branch is not part of the branch's IF.
 TEST(SxbBehaviour, GeneratedReturnIsNeverAppendedToAnIf) {
   // Old: 20000 IF X>0 THEN X=X-1:: RETURN; with X=0 the RETURN is skipped and
   // the next branch (PRINT "TWO") runs.
@@ -80,7 +80,7 @@ TEST(SxbBehaviour, GeneratedReturnIsNeverAppendedToAnIf) {
                "20020 RETURN\n"}});
 }
 
-// 2. A CASE that matches nothing does nothing (no ON 0 GOSUB: BAD VALUE).
+// A CASE that matches nothing does nothing (no ON 0 GOSUB: BAD VALUE).
 TEST(SxbBehaviour, CaseWithoutMatchDoesNothing) {
   const Lines poll = {"CALL KEY(0,K,S)", "CASE K OF", "69: PRINT \"UP\"", "81: PRINT \"QUIT\"", "ENDCASE",
                       "PRINT \"DONE\""};
@@ -99,7 +99,7 @@ TEST(SxbBehaviour, CaseWithoutMatchDoesNothing) {
   });
 }
 
-// 3. Loop conditions: non-zero is true (NOT 1 is -2 in XB, which is true).
+// Loop conditions: non-zero is true (NOT 1 is -2 in XB, which is true).
 TEST(SxbBehaviour, LoopConditionsTakeNonZeroAsTrue) {
   RunCases({
       {"UNTIL with a flag of 1", {"N=0", "REPEAT", "N=N+1", "IF N=3 THEN DEAD=1", "UNTIL DEAD", "PRINT N"}, {}, "3\n"},
@@ -113,7 +113,7 @@ TEST(SxbBehaviour, LoopConditionsTakeNonZeroAsTrue) {
                "100 X=X+1\n110 IF (DEAD)=0 THEN 100\n120 END\n"}});
 }
 
-// 4. REM is a remark everywhere.
+// REM is a remark everywhere.
 TEST(SxbBehaviour, RemIsARemark) {
   RunCases({{"structure words in REM lines",
              {"REM begin of the main menu", "X=1", "REM in case of trouble", "IF X THEN BEGIN", "PRINT \"IN\"",
@@ -137,7 +137,7 @@ TEST(SxbBehaviour, RemIsARemark) {
                "100 REM X IN[1] $FF\n110 REM begin\n120 GOTO 100\n130 END\n"}});
 }
 
-// 5. Constants and labels replace whole names of the program only.
+// Constants and labels replace whole names of the program only.
 TEST(SxbBehaviour, ConstantsAndLabelsReplaceWholeNames) {
   RunCases({
       {"A$ is another name than A", {"CONST A=1", "A$=\"HI\"", "PRINT A$;A"}, {}, "HI1\n"},
@@ -178,14 +178,14 @@ TEST(SxbBehaviour, LibrariesKeepTheirNames) {
   EXPECT_EQ(XbProblems(r.xb), std::vector<std::string>());
 }
 
-// 6. An IN list keeps its meaning inside a larger condition.
+// An IN list keeps its meaning inside a larger condition.
 TEST(SxbBehaviour, InListsKeepTheirMeaning) {
   RunCases({{"AND and an IN list", {"S=0", "K=66", "IF S=1 AND K IN[65,66] THEN PRINT \"YES\" ELSE PRINT \"NO\"",
                                     "IF K NOT IN[1,2] AND S=0 THEN PRINT \"OK\""},
              {}, "NO\nOK\n"}});
 }
 
-// 7. The CASE selector is the whole expression between CASE and OF.
+// The CASE selector is the whole expression between CASE and OF.
 TEST(SxbBehaviour, CaseSelectorIsTheWholeExpression) {
   const Lines cases = {"1: PRINT \"ONE\"", "2: PRINT \"TWO\"", "ENDCASE"};
   Lines array = {"B(5)=2", "CASE B(5) OF"};
@@ -202,7 +202,7 @@ TEST(SxbBehaviour, CaseSelectorIsTheWholeExpression) {
                "20010 RETURN\n"}});
 }
 
-// 8. Statements joined to structure lines are kept, in order.
+// Statements joined to structure lines are kept, in order.
 TEST(SxbBehaviour, JoinedStatementsAreKept) {
   RunCases({
       {"WHILE and WEND", {"X=0", "WHILE X<2 :: PRINT \"IN\"", "X=X+1", "WEND :: PRINT \"DONE\""}, {},
@@ -219,7 +219,7 @@ TEST(SxbBehaviour, JoinedStatementsAreKept) {
                "100 X=X+1\n110 IF (X>5)=0 THEN 100\n120 PRINT X\n130 END\n"}});
 }
 
-// 9. Only END alone (or END ELSE ...) ends a block.
+// Only END alone (or END ELSE ...) ends a block.
 TEST(SxbBehaviour, OnlyEndAloneEndsABlock) {
   RunCases({
       {"IF ... THEN END inside a block",
@@ -237,7 +237,7 @@ TEST(SxbBehaviour, OnlyEndAloneEndsABlock) {
   });
 }
 
-// 10. Forms that cannot be translated are refused, naming the source line.
+// Forms that cannot be translated are refused, naming the source line.
 TEST(SxbBehaviour, UntranslatableFormsAreRefusedWithTheirLine) {
   struct Case {
     const char* what;
@@ -301,7 +301,7 @@ TEST(SxbBehaviour, CaseTooLongForXbIsRefused) {
   EXPECT_NE(r.AtMost(1)[0].text.find(", in line 13"), std::string::npos);
 }
 
-// 12. Mistakes XB reports only at run time.
+// Mistakes XB reports only at run time.
 TEST(SxbBehaviour, RunTimeMistakesAreWarnedAbout) {
   SxbHarness h;
   SxbResult r = h.Translate(Lines{"TOP: CALL KEY(0,K,S)", "CASE K OF", "1: GOTO TOP", "2: GOSUB TOP", "ENDCASE",
@@ -328,7 +328,7 @@ TEST(SxbBehaviour, RunTimeMistakesAreWarnedAbout) {
   EXPECT_EQ(h.Translate(Lines{"CALL CLS"}, std_lib).AtMost(1), std::vector<SxbMessage>());
 }
 
-// 13. An embedded ASM block after END gets no second END.
+// An embedded ASM block after END gets no second END.
 TEST(SxbBehaviour, OneEndBeforeAnAsmBlock) {
   SxbHarness h;
   SxbRunArgs a;
