@@ -80,12 +80,42 @@ CodePart CodePartOf(std::string_view line, std::string_view upper_word) {
 
 const std::array<uint32_t, 256> CharClassTable = MakeTable(std::make_index_sequence<256>{});
 
+// One walk over the line without copies: the translator searches every
+// statement for a dozen words.
 int FindCodePos(std::string_view word, std::string_view line) {
-  std::string w = UpperAscii(word);
-  if (w.empty()) return 0;
-  CodePart cp = CodePartOf(line, w);
-  size_t p = cp.Find(w, 0);
-  return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+  if (word.empty()) return 0;
+  const size_t n = word.size();
+  const size_t size = line.size() + 1;  // the line and one blank
+  auto up = [](unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; };
+  auto at = [&](size_t i) -> unsigned char { return i < line.size() ? up(static_cast<unsigned char>(line[i])) : ' '; };
+  if (size >= 5 && at(0) == 'D' && at(1) == 'A' && at(2) == 'T' && at(3) == 'A' && at(4) == ' ') return 0;
+  if (at(0) == '*') return 0;  // a comment line
+  const bool word_is_slashes = n == 2 && word[0] == '/' && word[1] == '/';
+  const bool word_is_bang = n == 1 && word[0] == '!';
+  // Where the code part ends: "//" (unless looked for) or "!" (unless looked for).
+  auto comment_at = [&](size_t i) {
+    unsigned char c = at(i);
+    return (!word_is_slashes && c == '/' && i + 1 < size && at(i + 1) == '/') || (!word_is_bang && c == '!');
+  };
+  const unsigned char first = up(static_cast<unsigned char>(word[0]));
+  bool quoted = false;
+  for (size_t i = 0; i < size; ++i) {
+    unsigned char c = at(i);
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;  // an opening quote and the quoted text
+    if (comment_at(i)) return 0;
+    if (c != first || i + n > size) continue;
+    bool q = false;
+    size_t k = 1;
+    for (; k < n; ++k) {
+      unsigned char d = at(i + k);
+      if (d != up(static_cast<unsigned char>(word[k]))) break;
+      if (d == '"') q = !q;
+      if (q || comment_at(i + k)) break;
+    }
+    if (k == n) return static_cast<int>(i) + 1;
+  }
+  return 0;
 }
 
 int FirstStatementEnd(std::string_view line) {

@@ -86,6 +86,25 @@ void Run::ReadPackages(const std::string& packages, const std::string& library_f
   }
   use_library_file_ = !library_file.empty();
   use_std_lib_ = std_lib_switch_;
+  // Without the standard library ticked, its subprogram names let a CALL of
+  // one of them be reported.
+  std_lib_names_.clear();
+  if (!use_std_lib_) {
+    auto path = FindRegularFile((env_.program_dir / "lib" / "StdLib.xblib").string());
+    std::vector<std::string> lines;
+    try {
+      if (path) lines = ReadTextLines(path->string());
+    } catch (const SxbTranslatorError&) {
+      lines.clear();  // only needed for a warning
+    }
+    for (const auto& l : lines) {
+      std::string u = UpperAscii(TrimCtl(l));
+      if (!StartsWith(u, "SUB ")) continue;
+      size_t e = 4;
+      while (e < u.size() && IsNameChar(u[e])) ++e;
+      if (e > 4) std_lib_names_.insert(u.substr(4, e - 4));
+    }
+  }
 }
 
 void Run::AddSubroutine(const std::string& name) {
@@ -193,6 +212,12 @@ void Run::ExtractLibrarySubs(const std::string& file_name, int32_t& line_index) 
   auto ends_block = [](const std::string& l) { return FindCodePos("SUBEND", l) > 0 || FindCodePos("ASMEND", l) > 0; };
   // Blocks queued by BEGIN/END or CASE in a library subprogram go inside it,
   // before its SUBEND.
+  // Library subprograms are copied without the program's constants and labels.
+  from_library_ = true;
+  struct LibraryReset {
+    bool& flag;
+    ~LibraryReset() { flag = false; }
+  } reset{from_library_};
   auto translate = [&](const std::string& l) {
     current_source_line_ = 0;
     if (!out_of_sequence_queue_.empty() && FindCodePos("SUBEND", l) > 0) {

@@ -9,6 +9,8 @@
 #include "language/char_classes.h"
 #include "language/sxb_translator_run.h"
 #include "language/sxb_translator_texts.h"
+#include "language/token_table.h"
+#include "language/tokenizer.h"
 
 using namespace sxb_text;
 
@@ -16,6 +18,27 @@ namespace sxb {
 
 namespace {
 std::string Nr(int32_t n) { return ZeroPad(n, 3); }
+
+// The end of the condition of UNTIL or WHILE: the first "::" or a "!"
+// remark.
+size_t ConditionEnd(const std::string& code) {
+  size_t l = static_cast<size_t>(FirstStatementEnd(code));
+  int bang = FindCodePos("!", code);
+  if (bang > 0) l = std::min(l, static_cast<size_t>(bang - 1));
+  return l;
+}
+
+// The labels of loops and blocks; one that is missing follows from an error
+// already reported (a loop or block left open).
+bool IsGeneratedLabel(const std::string& name) {
+  for (const char* prefix : {"BLOCK", "REPEAT", "WHILE", "ENDWHILE"}) {
+    size_t n = std::char_traits<char>::length(prefix);
+    if (name.size() > n && name.compare(0, n, prefix) == 0 &&
+        name.find_first_not_of("0123456789", n) == std::string::npos)
+      return true;
+  }
+  return false;
+}
 }  // namespace
 
 void Run::PushLoop(int32_t kind, int32_t number, const std::string& condition, int32_t source_line) {
@@ -57,27 +80,52 @@ std::string Run::LineRef(int32_t index) {
   return std::to_string(src > 0 ? src : index);
 }
 
+std::string Run::LineWhere(int32_t index) {
+  const TLine& e = Entry(index);
+  if (e.SourceLine > 0) return kInLine + std::to_string(e.SourceLine);
+  return e.Library ? kInLibrary : kInLine + std::to_string(index);
+}
+
+// REPEAT ... UNTIL and WHILE ... ENDWHILE must nest: each pass below sees
+// only its own kind, so crossed loops are found here.
+void Run::CheckLoopNesting() {
+  std::vector<int32_t> open;
+  for (int32_t i = 1; i <= line_count_; ++i) {
+    const std::string& code = program_lines_[static_cast<size_t>(i)].Code;
+    if (StartsWithWord(code, "REPEAT")) {
+      open.push_back(kLoopRepeat);
+    } else if (StartsWithWord(code, "WHILE")) {
+      open.push_back(kLoopWhile);
+    } else if (StartsWithWord(code, "UNTIL") || StartsWithWord(code, "ENDWHILE") || StartsWithWord(code, "WEND")) {
+      if (open.empty()) continue;  // reported by the pass
+      bool until = StartsWithWord(code, "UNTIL");
+      if (until && open.back() == kLoopWhile) Log(kLogError, kEndwhileExpected + LineRef(i));
+      if (!until && open.back() == kLoopRepeat) Log(kLogError, kUntilExpected + LineRef(i));
+      open.pop_back();
+    }
+  }
+}
+
 void Run::RepeatPass() {
   for (int32_t i = 1; i <= line_count_; ++i) {
     TLine& e = program_lines_[static_cast<size_t>(i)];
-    std::string up = UpperAscii(e.Code);
-    if (up.rfind("REPEAT ", 0) == 0) {
+    if (StartsWithNoCase(e.Code, "REPEAT ")) {
       e.Code = TrimCtl(e.Code.substr(6)) + " ";
       int32_t n = ++loop_counter_;
       PushLoop(kLoopRepeat, n, "", e.SourceLine);
       if (!e.Label.empty()) e.MoreLabels.push_back(e.Label);
       e.Label = "REPEAT" + Nr(n);
       Log(kLogVerbose, kRepeat + e.Label + ":");
-    } else if (up.rfind("UNTIL ", 0) == 0) {
+    } else if (StartsWithNoCase(e.Code, "UNTIL ")) {
       int32_t kind = 0, n = 0;
       std::string cond;
       if (!PopLoop(kind, n, cond)) continue;
-      size_t l = static_cast<size_t>(FirstStatementEnd(e.Code));
+      size_t l = ConditionEnd(e.Code);
       std::string c = TrimCtl(e.Code.substr(6, l > 6 ? l - 6 : 0));
-      if (kind == kLoopWhile) Log(kLogError, kEndwhileExpected + LineRef(i));
       Log(kLogVerbose, "UNTIL [" + c + "]");
-      e.Code = "IF NOT (" + c + ") THEN REPEAT" + Nr(n) + " " + e.Code.substr(std::min(l, e.Code.size()));
-      if (e.Code.size() > 255) e.Code.resize(255);
+      // XB's IF takes any value other than zero as true; NOT works bit by bit
+      // (NOT 1 is -2), so the loop goes on exactly while the condition is 0.
+      e.Code = "IF (" + c + ")=0 THEN REPEAT" + Nr(n) + " " + e.Code.substr(std::min(l, e.Code.size()));
       Log(kLogVeryVerbose, e.Code);
     }
   }
@@ -86,10 +134,9 @@ void Run::RepeatPass() {
 void Run::WhilePass() {
   for (int32_t i = 1; i <= line_count_; ++i) {
     TLine& e = program_lines_[static_cast<size_t>(i)];
-    std::string up = UpperAscii(e.Code);
-    if (up.rfind("WHILE ", 0) == 0) {
+    if (StartsWithNoCase(e.Code, "WHILE ")) {
       int32_t n = ++loop_counter_;
-      size_t l = static_cast<size_t>(FirstStatementEnd(e.Code));
+      size_t l = ConditionEnd(e.Code);
       std::string c = e.Code.substr(6, l > 6 ? l - 6 : 0);
       while (!c.empty() && c.back() == ' ') c.pop_back();
       PushLoop(kLoopWhile, n, c, e.SourceLine);
@@ -100,11 +147,10 @@ void Run::WhilePass() {
         if (!next.Label.empty()) next.MoreLabels.push_back(next.Label);
         next.Label = "WHILE" + Nr(n);
       }
-    } else if (up.rfind("ENDWHILE ", 0) == 0 || up.rfind("WEND ", 0) == 0) {
+    } else if (StartsWithNoCase(e.Code, "ENDWHILE ") || StartsWithNoCase(e.Code, "WEND ")) {
       int32_t kind = 0, n = 0;
       std::string cond;
       if (!PopLoop(kind, n, cond)) continue;
-      if (kind == kLoopRepeat) Log(kLogError, kUntilExpected + LineRef(i));
       if (!e.Label.empty()) e.MoreLabels.push_back(e.Label);
       e.Label = "ENDWHILE" + Nr(n);
       e.Code = "IF " + cond + " THEN WHILE" + Nr(n);
@@ -162,9 +208,11 @@ void Run::BuildLabelTable() {
       if (!m.empty()) names.push_back(m);
     for (const auto& name : names) {
       int32_t target = -1;
+      int32_t block = e.Block;
       for (int32_t j = i; j <= line_count_; ++j) {
         if (program_lines_[static_cast<size_t>(j)].LineNr != -1) {
           target = program_lines_[static_cast<size_t>(j)].LineNr;
+          block = program_lines_[static_cast<size_t>(j)].Block;
           break;
         }
       }
@@ -183,7 +231,7 @@ void Run::BuildLabelTable() {
           break;
         }
       }
-      label_table_.push_back(LabelEntry{name, target});
+      label_table_.push_back(LabelEntry{name, target, e.Library, block});
     }
   }
   std::stable_sort(label_table_.begin(), label_table_.end(),
@@ -191,41 +239,91 @@ void Run::BuildLabelTable() {
   for (const auto& l : label_table_) Log(kLogVerbose, "   " + l.Name + " -> " + std::to_string(l.LineNr));
 }
 
-// Every occurrence of a label that stands alone (a label boundary or the end
-// of the line on both sides) becomes the label's line number. A search copy
-// of the line masks the occurrences already looked at and the numbers put in,
-// so each place is examined once.
+// Every name that stands alone (a label boundary or the end of the line on
+// both sides) and is a label becomes the label's line number, in one walk over
+// the line's names. The name after CALL or SUB is a subprogram, never a label;
+// a library line knows only the labels of the libraries, a program line only
+// those of the program. A name where XB expects a line number that is no label
+// is reported, and so is a GOTO from a generated block to another place.
 void Run::ReplaceLabels() {
+  std::unordered_map<std::string, const LabelEntry*> by_name[2];
+  for (const auto& l : label_table_) by_name[l.Library ? 1 : 0].emplace(l.Name, &l);  // the first one counts
   for (int32_t i = 1; i <= line_count_; ++i) {
     TLine& e = program_lines_[static_cast<size_t>(i)];
     if (e.LineNr <= 0) continue;
+    const auto& labels = by_name[e.Library ? 1 : 0];
     std::string& code = e.Code;
-    std::string mask = code;
-    for (const auto& label : label_table_) {
-      if (FindNoCase(code, label.Name) == std::string::npos) continue;
-      const size_t len = label.Name.size();
-      int p = FindCodePos(label.Name, mask);
-      while (p > 0) {
-        size_t at = static_cast<size_t>(p - 1);
-        bool counts = p > 1 && IsLabelBoundary(code[at - 1]) &&
-                      (at + len >= code.size() || IsLabelBoundary(code[at + len]));
-        if (!counts) {
-          mask[at] = '\x01';
-          p = FindCodePos(label.Name, mask);
-          continue;
-        }
+    std::string out;
+    size_t copied = 0;
+    bool go = false;          // GO seen: TO or SUB follows
+    bool in_list = false;     // the names and numbers after GOTO, GOSUB, RESTORE ...
+    bool list_is_goto = false;
+    bool after_then = false;  // THEN or ELSE just before
+    ForEachName(code, [&](const NameToken& t) {
+      bool list_goes_on = in_list && t.Before.find_first_not_of(" ,0123456789") == std::string_view::npos;
+      bool target = list_goes_on || (after_then && t.Before.find_first_not_of(' ') == std::string_view::npos);
+      bool goto_target = (list_goes_on && list_is_goto) || (!list_goes_on && target);
+      if (target && after_then) {
+        // After THEN or ELSE a line number stands alone; a statement follows otherwise.
+        size_t n = t.End;
+        while (n < code.size() && code[n] == ' ') ++n;
+        bool alone = n >= code.size() || code.compare(n, 2, "::") == 0 || StartsWithWord(std::string_view(code).substr(n), "ELSE");
+        target = goto_target = alone;
+      }
+      if (target && LookupToken(t.Upper) >= 1) target = goto_target = false;  // a keyword: ELSE after GOSUB 100
+      bool subprogram = t.PrevUpper == "CALL" || (t.PrevUpper == "SUB" && t.PrevPrevUpper != "GO");
+      bool counts = t.Start > 0 && IsLabelBoundary(code[t.Start - 1]) &&
+                    (t.End >= code.size() || IsLabelBoundary(code[t.End]));
+      auto found = labels.find(t.Upper);
+      if (!subprogram && counts && found != labels.end()) {
+        const LabelEntry& label = *found->second;
         std::string num = std::to_string(label.LineNr);
         Log(kLogVeryVerbose, kLabelReplace1 + label.Name + kLabelReplace2 + num);
-        Log(kLogVeryVerbose, "     " + code);
-        code = code.substr(0, at) + num + code.substr(at + len);
-        mask = mask.substr(0, at) + std::string(num.size(), '\x01') + mask.substr(at + len);
-        if (code.size() > 255) {
-          code.resize(255);
-          mask.resize(255);
-        }
-        p = FindCodePos(label.Name, mask);
-        Log(kLogVeryVerbose, "  -> " + code);
+        if (goto_target && e.Block >= 0 && label.Block != e.Block)
+          Log(kLogWarning, kGotoLeavesBlock1 + label.Name + kGotoLeavesBlock2 + LineWhere(i));
+        out.append(code, copied, t.Start - copied);
+        out += num;
+        copied = t.End;
+      } else if (target && !subprogram && t.Upper.back() != '$' && !IsGeneratedLabel(t.Upper)) {
+        Log(kLogError, kLabelUndefined + t.Upper + LineWhere(i));
       }
+      // What the next name may be.
+      const std::string& w = t.Upper;
+      bool jump_word = w == "GOTO" || w == "GOSUB" || w == "RESTORE" || w == "BREAK" || w == "UNBREAK" ||
+                       (go && (w == "TO" || w == "SUB"));
+      if (w == "ERROR" && t.PrevUpper == "ON") jump_word = true;
+      if (jump_word) {
+        in_list = true;
+        list_is_goto = w == "GOTO" || w == "TO";
+      } else if (!list_goes_on || !target) {
+        in_list = false;
+      }
+      after_then = w == "THEN" || w == "ELSE";
+      go = w == "GO";
+    });
+    if (copied == 0) continue;
+    out.append(code, copied, std::string::npos);
+    Log(kLogVeryVerbose, "     " + code);
+    code = std::move(out);
+    Log(kLogVeryVerbose, "  -> " + code);
+  }
+}
+
+// A line that tokenizes to more bytes than an XB line holds cannot be stored.
+void Run::CheckLineLengths() {
+  for (int32_t i = 1; i <= line_count_; ++i) {
+    const TLine& e = program_lines_[static_cast<size_t>(i)];
+    if (e.LineNr <= 0) continue;
+    std::string text = TrimCtl(e.Code);
+    // A token byte per character at most, but a number or name grows by two.
+    if (text.size() * 3 <= 254) continue;
+    try {
+      xbt::Tokenizer tokenizer;
+      tokenizer.TokenizeLine(e.LineNr, text);
+      if (tokenizer.TooLongLineCount() > 0)
+        Log(kLogError, kLineTooLong1 + std::to_string(text.size()) + kLineTooLong2 + LineWhere(i));
+    } catch (const xbt::TokenizeError&) {
+      Log(kLogError, kLineNotTokenizable + LineWhere(i));
     }
   }
 }
@@ -240,6 +338,7 @@ void Run::FinalPasses(int32_t line_start, int32_t line_increment) {
       e.Code.resize(static_cast<size_t>(p - 1));
     }
   }
+  CheckLoopNesting();
   RepeatPass();
   WhilePass();
   NumberLines(line_start, line_increment);
@@ -247,11 +346,15 @@ void Run::FinalPasses(int32_t line_start, int32_t line_increment) {
   Log(kLogVerbose, kLineNumberTable);
   BuildLabelTable();
   ReplaceLabels();
+  CheckLineLengths();
 
   Log(kLogVeryVerbose, "");
   Log(kLogVeryVerbose, kStandardXb);
   Log(kLogVeryVerbose, "");
   std::string text;
+  size_t size = 0;
+  for (int32_t i = 1; i <= line_count_; ++i) size += program_lines_[static_cast<size_t>(i)].Code.size() + 8;
+  text.reserve(size);
   for (int32_t i = 1; i <= line_count_; ++i) {
     const TLine& e = program_lines_[static_cast<size_t>(i)];
     if (e.LineNr <= 0) continue;

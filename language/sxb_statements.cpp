@@ -2,7 +2,9 @@
 // blocks, constants, hexadecimal numbers, CASE, BEGIN/END blocks, IN[...]
 // lists, #CHAR references, line numbers and labels, debug lines, and the
 // warnings about statement forms the XB compiler rejects.
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "common/text.h"
 #include "language/char_classes.h"
@@ -31,13 +33,148 @@ void ReplaceAllNoCase(std::string& s, const std::string& from, const std::string
 
 std::string BlockName(int32_t n) { return "BLOCK" + ZeroPad(n, 3); }
 
-void CutTo255(std::string& s) {
-  if (s.size() > 255) s.resize(255);
+// Positions of the "::" separators of the code part (outside quoted text).
+std::vector<size_t> StatementSeparators(const std::string& code) {
+  std::vector<size_t> seps;
+  bool quoted = false;
+  for (size_t i = 0; i + 1 < code.size(); ++i) {
+    if (code[i] == '"') quoted = !quoted;
+    if (!quoted && code[i] == ':' && code[i + 1] == ':') {
+      seps.push_back(i);
+      ++i;
+    }
+  }
+  return seps;
+}
+
+// Where a REM statement joined with "::" begins (at its "::"), npos if none.
+size_t RemarkStart(const std::string& s) {
+  if (s.find("::") == std::string::npos) return std::string::npos;
+  for (size_t sep : StatementSeparators(s))
+    if (StartsWithWord(std::string_view(s).substr(sep + 2), "REM")) return sep;
+  return std::string::npos;
+}
+
+// The code part of a statement: without a "//" or "!" comment or a REM
+// statement joined to it.
+std::string CodePartOf(const std::string& s) {
+  int c1 = FindCodeWord("//", s);
+  int c2 = FindCodeWord("!", s);
+  size_t c = c1 == 0 ? static_cast<size_t>(c2) : (c2 == 0 ? static_cast<size_t>(c1) : static_cast<size_t>(std::min(c1, c2)));
+  size_t r = RemarkStart(s);
+  if (r != std::string::npos && (c == 0 || r + 1 < c)) c = r + 1;
+  return c > 0 ? s.substr(0, c - 1) : s;
+}
+
+// FindCodePos of word in the statement with a blank before and after it
+// (so that a word at either end is found); the padded copy is made only when
+// the word may be there.
+int FindPadded(std::string_view word, const std::string& s) {
+  if (!MayHaveWord(word, s)) return 0;
+  return FindCodePos(word, " " + s + " ");
+}
+
+bool HasIf(const std::string& s) { return FindPadded(" IF ", s) > 0; }
+
+// Finds the END that closes a block: a statement of the line that is END
+// alone or END ELSE ..., not behind an IF on the same line (XB would make it
+// part of the THEN branch). before: the statements in front of it; after:
+// what follows END (ELSE ... or further statements, without their "::").
+bool FindBlockEnd(const std::string& s, std::string& before, std::string& after) {
+  std::string code = CodePartOf(s);
+  std::vector<size_t> seps = StatementSeparators(code);
+  size_t a = 0;
+  for (size_t k = 0; k <= seps.size(); ++k) {
+    size_t b = k < seps.size() ? seps[k] : code.size();
+    std::string st = TrimCtl(code.substr(a, b - a));
+    if (StartsWithWord(st, "END")) {
+      std::string rest = TrimCtl(st.substr(3));
+      if (rest.empty() || StartsWithWord(rest, "ELSE")) {
+        before = TrimCtl(a >= 2 ? code.substr(0, a - 2) : std::string());
+        after = rest;
+        if (b < code.size()) after += (rest.empty() ? "" : "::") + code.substr(b + 2);
+        after = TrimCtl(after);
+        return true;
+      }
+    }
+    if (HasIf(st)) return false;
+    a = b + 2;
+  }
+  return false;
+}
+
+// BEGIN and END on one line (IF X THEN BEGIN PRINT 1 END): no block.
+// Position of the word END (with a blank before it, a blank or "::" after it).
+int FindEndWord(const std::string& s) {
+  int a = FindCodeWord(" end ", s);
+  int b = FindCodeWord(" end::", s);
+  return a == 0 ? b : (b == 0 ? a : std::min(a, b));
+}
+
+bool SameLineBlock(const std::string& s, int begin_pos) { return begin_pos > 0 && FindEndWord(s) > begin_pos; }
+
+// How a statement of a block body changes the nesting of blocks.
+int BlockDelta(const std::string& s) {
+  if (IsRemStatement(s)) return 0;
+  int delta = 0;
+  const std::string code = CodePartOf(s);
+  int o = FindPadded(" begin ", code);
+  std::string before, after;
+  bool ends = FindBlockEnd(s, before, after);
+  if (o > 0 && !(SameLineBlock(code, o) && !ends)) ++delta;
+  if (ends) --delta;
+  return delta;
+}
+
+bool IsSimpleName(const std::string& v) {
+  if (v.empty() || !IsNameStartChar(v[0])) return false;
+  size_t i = 1;
+  while (i < v.size() && IsNameCharacter(v[i])) ++i;
+  if (i < v.size() && v[i] == '$') ++i;
+  return i == v.size();
 }
 
 }  // namespace
 
+std::string Run::Where() const {
+  if (current_source_line_ > 0) return kInLine + std::to_string(current_source_line_);
+  return from_library_ ? kInLibrary : "";
+}
+
+void Run::Queue(const std::string& text, int32_t block) {
+  out_of_sequence_queue_.push_back(QueuedStatement{text, current_source_line_, block});
+}
+
 void Run::TranslateStatement(const std::string& statement, int32_t& line_index) {
+  // Statements joined behind a loop word or ENDCASE run where the next line
+  // would: they become statements of their own (one after the other, however
+  // many a joined line holds).
+  std::string current = statement;
+  while (true) {
+    std::string_view body = AfterPrefix(current);
+    bool loop_word = false;
+    for (const char* w : {"REPEAT", "WHILE", "UNTIL", "ENDWHILE", "WEND"}) loop_word = loop_word || StartsWithWord(body, w);
+    if (!in_asm_block_ && block_depth_ == 0 && !StartsWithWord(current, "ASM") &&
+        (loop_word || (in_case_ && StartsWithWord(body, "ENDCASE")))) {
+      std::string code = CodePartOf(current);
+      std::vector<size_t> seps = StatementSeparators(code);
+      if (!seps.empty()) {
+        std::string rest = TrimCtl(current.substr(seps[0] + 2));
+        TranslateSingle(code.substr(0, seps[0]), line_index);
+        if (rest.empty()) return;
+        current = std::move(rest);
+        continue;
+      }
+    }
+    TranslateSingle(current, line_index);
+    // Statements after the END of a block on one line run after it.
+    if (after_block_.empty()) return;
+    current = std::move(after_block_);
+    after_block_.clear();
+  }
+}
+
+void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
   if (line_index > kMaxLines && !too_many_lines_) {
     Log(kLogError, kTooManyLines);
     too_many_lines_ = true;
@@ -48,6 +185,8 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
   };
   Entry(my_index) = TLine();
   Entry(my_index).SourceLine = current_source_line_;
+  Entry(my_index).Library = from_library_;
+  Entry(my_index).Block = current_block_;
 
   std::string s = statement;
   // (Messages are cut to 255 characters, so a long statement is cut first.)
@@ -75,77 +214,49 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
   }
 
   s = TrimCtl(s) + " ";
-
-  // Constants
-  for (const auto& c : constant_list_) {
-    size_t eq = c.find('=');
-    if (eq == std::string::npos) continue;  // a CONST without "=" substitutes nothing
-    std::string name = c.substr(0, eq);
-    std::string value;
-    for (const auto& d : constant_list_) {
-      size_t e2 = d.find('=');
-      if (e2 != std::string::npos && EqualsNoCase(d.substr(0, e2), name)) {
-        value = d.substr(e2 + 1);
-        break;
-      }
+  // A REM statement is a remark: nothing in it is translated, also when it
+  // is joined behind other statements with "::" (it is put back at the end).
+  const bool rem = IsRemStatement(s);
+  std::string remark;
+  if (!rem) {
+    size_t r = RemarkStart(s);
+    if (r != std::string::npos) {
+      remark = TrimCtl(s.substr(r));
+      s = TrimCtl(s.substr(0, r)) + " ";
     }
-    ReplaceIdentifier(name, value, s);
   }
 
-  ReplaceHexConstants(s);
+  if (!rem) {
+    if (!from_library_) ReplaceConstants(s, FindPadded(" CONST ", s) > 0);
+    ReplaceHexConstants(s);
+  }
 
   // Lines inside CASE
   if (in_case_ && block_depth_ == 0 && !IsCommentStatement(s)) {
-    if (FindCodePos(" endcase ", " " + s + " ") == 0) {
-      size_t colon = s.find(':');
-      std::string value = colon == std::string::npos ? std::string() : TrimCtl(s.substr(0, colon));
-      std::string b = BlockName(block_counter_);
-      Log(kLogVeryVerbose, kCaseValue + value);
-      std::string work = s;
-      if (!StartsWith(UpperAscii(TrimCtl(s)), "ELSE")) {
-        ++case_count_;
-        case_expression_ +=
-            "-" + std::to_string(case_count_) + "*(" + ListCondition(case_variable_, value, "=") + ")";
-        case_targets_ += (case_targets_.empty() ? "" : ", ") + b;
-      } else {
-        size_t e = FindNoCase(work, "ELSE");
-        work.replace(e, 4, ":");
-        case_expression_ = "1" + case_expression_;
-        case_targets_ = b + ", " + case_targets_;
-      }
-      size_t c2 = work.find(':');
-      std::string r = TrimCtl(c2 == std::string::npos ? work : work.substr(c2 + 1));
-      if (UpperAscii(r) != "BEGIN") {
-        std::string c = b + ": " + r;
-        if (UpperAscii(r) != "RETURN") c += ":: RETURN";
-        out_of_sequence_queue_.push_back(QueuedStatement{c, current_source_line_});
-        Log(kLogVeryVerbose, kCaseCommand + c);
-      } else {
-        Log(kLogVeryVerbose, kCaseBegin);
-        ++block_depth_;
-        out_of_sequence_queue_.push_back(QueuedStatement{b + ":", current_source_line_});
-      }
-      s = "// " + s;
-      ++block_counter_;
-    } else {
-      Log(kLogVeryVerbose, kEndcase);
-      in_case_ = false;
-      size_t m = FindNoCase(case_expression_, "-1*(");
-      if (m != std::string::npos) case_expression_.replace(m, 4, "-(");
-      s = case_prefix_ + "ON " + case_expression_ + " GOSUB " + case_targets_;
-    }
+    if (FindPadded(" endcase ", s) == 0)
+      CaseLine(s);
+    else
+      s = EndCase();
+  } else if (!rem && block_depth_ == 0 && StartsWithWord(AfterPrefix(s), "ENDCASE")) {
+    Log(kLogError, kStrayEndcase + Where());
   }
 
-  // CASE start
-  {
-    int e = FindCodePos(" case ", " " + s + " ");
+  // CASE start: the selector is everything between CASE and OF.
+  if (!rem) {
+    std::string code = CodePartOf(s);
+    int e = FindPadded(" case ", code);
     if (e > 0 && block_depth_ == 0) {
-      size_t from = static_cast<size_t>(e) + 4;
-      size_t to = from;
-      while (to < s.size() && !IsLabelBoundary(s[to])) ++to;
-      case_variable_ = from < s.size() ? s.substr(from, to - from) : std::string();
+      std::string sel = TrimCtl(code.substr(std::min(code.size(), static_cast<size_t>(e) + 4)));
+      std::string up = UpperAscii(sel);
+      if (up == "OF")
+        sel.clear();
+      else if (up.size() >= 3 && up.compare(up.size() - 3, 3, " OF") == 0)
+        sel = TrimCtl(sel.substr(0, sel.size() - 3));
+      case_variable_ = IsSimpleName(sel) ? sel : "(" + sel + ")";
       in_case_ = true;
+      case_open_line_ = current_source_line_;
       case_targets_.clear();
+      case_else_target_.clear();
       case_expression_.clear();
       case_count_ = 0;
       case_prefix_ = s.substr(0, static_cast<size_t>(e - 1));
@@ -156,24 +267,24 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
 
   // Inside a block: the statements are queued, its END closes it.
   if (block_depth_ > 0) {
-    std::string padded = " " + s + " ";
-    int n = FindCodePos(" end ", padded);
-    if (n > 0 && !StartsWith(s, "//") && block_depth_ == 1) {
+    std::string before, after;
+    if (!rem && block_depth_ == 1 && !StartsWith(s, "//") && FindBlockEnd(s, before, after)) {
       Log(kLogVeryVerbose, kEndFound + s);
-      std::string t = TrimCtl(s.substr(0, static_cast<size_t>(n - 1)));
-      if (!t.empty()) {
-        out_of_sequence_queue_.push_back(QueuedStatement{t, current_source_line_});
-        Log(kLogVeryVerbose, " > " + t);
+      if (!before.empty()) {
+        Queue(before, open_block_);
+        Log(kLogVeryVerbose, " > " + before);
       }
-      out_of_sequence_queue_.push_back(QueuedStatement{"RETURN", current_source_line_});
+      Queue("RETURN", open_block_);
       Log(kLogVeryVerbose, " > RETURN");
-      s = static_cast<size_t>(n) + 3 <= s.size() ? s.substr(static_cast<size_t>(n) + 3) : std::string();
+      s = after;
       Log(kLogVeryVerbose, s);
       block_depth_ = 0;
-      std::string st = UpperAscii(TrimCtl(s));
-      if (StartsWith(st, "ELSE")) {
-        std::string w = st.size() > 5 ? st.substr(5, 5) : std::string();
-        if (w != "BEGIN") {
+      open_block_ = -1;
+      if (StartsWithWord(s, "ELSE")) {
+        std::string w = TrimCtl(s.substr(4));
+        if (!StartsWithWord(w, "BEGIN")) {
+          int b = FindPadded(" begin ", s);
+          if (b > 0 && !SameLineBlock(s, b)) Log(kLogError, kEndElseBegin + Where());
           Log(kLogVeryVerbose, kElseFound + std::to_string(block_call_line_));
           std::string tail = s;
           StatementTail(tail);
@@ -183,32 +294,43 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
         } else {
           Log(kLogVeryVerbose, kElseBeginFound + std::to_string(block_call_line_));
           block_depth_ = 1;
-          std::string t2 = QueueBlock(s, FindCodePos(" begin ", " " + s + " "));
+          std::string t2 = QueueBlock(s, FindPadded(" begin ", s));
           TLine& call = Entry(block_call_line_);
           call.Code = call.Code + " " + t2;
         }
         s.clear();
       }
+      s = TrimCtl(s) + " ";
     } else {
-      if (FindCodePos(" begin ", padded) > 0) ++block_depth_;
-      if (FindCodePos(" end ", padded) > 0) --block_depth_;
-      out_of_sequence_queue_.push_back(QueuedStatement{s, current_source_line_});
+      block_depth_ += BlockDelta(s);
+      if (!remark.empty()) s = TrimCtl(s) + remark + " ";
+      remark.clear();
+      Queue(s, open_block_);
       Log(kLogVeryVerbose, " > // " + s);
       s = "// " + s;
     }
   }
 
-  // BEGIN
-  {
-    std::string padded = " " + s + " ";
-    int o = FindCodePos(" begin ", padded);
+  if (!rem) {
+    // BEGIN
+    int o = FindPadded(" begin ", s);
     if (o > 0 && !StartsWith(s, "//")) {
-      if (FindCodePos(" end ", s) > o) {
+      std::string padded = " " + s + " ";
+      if (SameLineBlock(s, o)) {
         Log(kLogVeryVerbose, kSameLineBegin);
         Log(kLogVeryVerbose, "   " + s);
         padded.replace(static_cast<size_t>(o - 1), 7, " ");
-        int en = FindCodePos(" end ", padded);
-        if (en > 0) padded.replace(static_cast<size_t>(en - 1), 5, " ");
+        int en = FindEndWord(padded);
+        if (en > 0) {
+          std::string after = TrimCtl(padded.substr(static_cast<size_t>(en - 1) + 4));
+          if (after.rfind("::", 0) == 0) {
+            // IF X THEN PRINT 1::PRINT 3 would make PRINT 3 part of the IF.
+            after_block_ = TrimCtl(after.substr(2));
+            padded.resize(static_cast<size_t>(en - 1) + 1);
+          } else {
+            padded.replace(static_cast<size_t>(en - 1), 4, "");
+          }
+        }
         s = padded.substr(1, padded.size() - 2);
         Log(kLogVeryVerbose, "-> " + s);
       } else {
@@ -219,25 +341,24 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
         block_call_line_ = my_index;
       }
     }
-  }
+    if (StartsWithWord(AfterPrefix(s), "ELSE")) Log(kLogError, kElseNoIf + Where());
 
-  TranslateInLists(s);
+    TranslateInLists(s);
 
-  // CONST
-  {
-    int g = FindCodePos("CONST ", s);
+    // CONST
+    int g = FindPadded(" CONST ", s);
     if (g > 0) {
       std::string d = TrimCtl(s.substr(static_cast<size_t>(g) + 5));
       if (d.find('=') == std::string::npos) Log(kLogWarning, kNoEqualConst + d);
       for (size_t p = d.find(" ="); p != std::string::npos; p = d.find(" =")) d.erase(p, 1);
       for (size_t p = d.find("= "); p != std::string::npos; p = d.find("= ")) d.erase(p + 1, 1);
       Log(kLogVeryVerbose, kConst + d);
-      constant_list_.push_back(d);
+      AddConstant(d);
       s = "// " + s;
     }
-  }
 
-  TranslateCharRefs(s);
+    TranslateCharRefs(s);
+  }
 
   // Line number or label
   std::string code;
@@ -265,9 +386,15 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
     }
   }
 
+  if (!remark.empty()) code = TrimCtl(code) + remark + " ";
   Log(kLogVeryVerbose, kStatement + code);
-  if (packages_loaded_) ApplyPackages(code);
-  if (use_library_file_ || use_std_lib_) ScanSubroutines(code);
+  if (!rem) {
+    if (packages_loaded_) ApplyPackages(code);
+    if (use_library_file_ || use_std_lib_)
+      ScanSubroutines(code);
+    else if (!std_lib_names_.empty())
+      StdLibCalls(code);
+  }
 
   if (!code.empty() && code[0] == '#') {
     if (debug_lines_)
@@ -276,8 +403,98 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
       code = "// " + code;
   }
   CheckLine(code);
+  CheckStructure(code);
   Entry(my_index).Code = code;
   advance();
+}
+
+// A line of a CASE: a value list, a colon and a statement (or BEGIN), or ELSE
+// and a statement. Each becomes a queued block called by the ON ... GOSUB of
+// ENDCASE.
+void Run::CaseLine(std::string& s) {
+  int colon_pos = FindCodePos(":", s);
+  size_t colon = colon_pos > 0 ? static_cast<size_t>(colon_pos - 1) : std::string::npos;
+  std::string value = colon == std::string::npos ? std::string() : TrimCtl(s.substr(0, colon));
+  const int32_t id = block_counter_;
+  std::string b = BlockName(id);
+  Log(kLogVeryVerbose, kCaseValue + value);
+  std::string r;
+  if (StartsWithWord(s, "ELSE")) {
+    if (!case_else_target_.empty()) Log(kLogError, kElseTwice + Where());
+    r = TrimCtl(TrimCtl(s).substr(4));
+    if (!r.empty() && r[0] == ':') {
+      Log(kLogError, kElseColon + Where());
+      r = TrimCtl(r.substr(1));
+    }
+    case_else_target_ = b;
+  } else {
+    ++case_count_;
+    case_expression_ += "-" + std::to_string(case_count_) + "*(" + ListCondition(case_variable_, value, "=") + ")";
+    case_targets_.push_back(b);
+    r = TrimCtl(colon == std::string::npos ? s : s.substr(colon + 1));
+  }
+  if (UpperAscii(r) != "BEGIN") {
+    std::string c = b + ": " + r;
+    if (r.empty()) {
+      c += "RETURN";
+    } else if (HasIf(r) || CodePartOf(r).size() != r.size()) {
+      // Behind an IF the RETURN would run only when the condition holds,
+      // behind a remark never.
+      Queue(c, id);
+      c = "RETURN";
+    } else if (UpperAscii(r) != "RETURN") {
+      c += ":: RETURN";
+    }
+    Queue(c, id);
+    Log(kLogVeryVerbose, kCaseCommand + c);
+  } else {
+    Log(kLogVeryVerbose, kCaseBegin);
+    ++block_depth_;
+    open_block_ = id;
+    block_open_line_ = current_source_line_;
+    Queue(b + ":", id);
+  }
+  s = "// " + s;
+  ++block_counter_;
+}
+
+// The ENDCASE line: ON 1-(match 1)-2*(match 2)... GOSUB else, case 1, case 2.
+// Without an ELSE, an empty one (a RETURN) takes the values no case matches.
+std::string Run::EndCase() {
+  Log(kLogVeryVerbose, kEndcase);
+  in_case_ = false;
+  if (case_else_target_.empty()) {
+    case_else_target_ = BlockName(block_counter_);
+    Queue(case_else_target_ + ": RETURN", block_counter_);
+    ++block_counter_;
+  }
+  std::string expression = "1" + case_expression_;
+  size_t m = expression.find("-1*(");
+  if (m != std::string::npos) expression.replace(m, 4, "-(");
+  std::string targets = case_else_target_;
+  for (const auto& t : case_targets_) targets += ", " + t;
+  return case_prefix_ + "ON " + expression + " GOSUB " + targets;
+}
+
+// SUB ... SUBEND pairs of the stored statements.
+void Run::CheckStructure(const std::string& code) {
+  if (StartsWithWord(code, "SUB")) {
+    if (in_sub_) Log(kLogError, kSubNoSubend + Where());
+    in_sub_ = true;
+    sub_line_where_ = Where();
+  } else if (StartsWithWord(code, "SUBEND")) {
+    if (!in_sub_) Log(kLogError, kStraySubend + Where());
+    in_sub_ = false;
+  }
+}
+
+// Without the standard library: the calls of its subprograms (XB stops with
+// SUBPROGRAM NOT FOUND) and the subprograms the program declares itself.
+void Run::StdLibCalls(const std::string& code) {
+  ForEachName(code, [&](const NameToken& t) {
+    if (t.PrevUpper == "CALL" && std_lib_names_.count(t.Upper) > 0) std_lib_calls_.emplace(t.Upper, current_source_line_);
+    if (t.PrevUpper == "SUB" && t.PrevPrevUpper.empty()) own_subs_.insert(t.Upper);
+  });
 }
 
 // The statement with its BEGIN (at the 1-based position begin_pos of the
@@ -287,8 +504,11 @@ std::string Run::QueueBlock(const std::string& s, int begin_pos) {
   std::string nnn = ZeroPad(block_counter_, 3);
   size_t o = static_cast<size_t>(begin_pos);
   std::string t = s.substr(0, o - 1) + "GOSUB BLOCK" + nnn;
-  std::string rest = o + 5 <= s.size() ? s.substr(o + 5) : "";
-  out_of_sequence_queue_.push_back(QueuedStatement{"BLOCK" + nnn + ": " + rest, current_source_line_});
+  std::string rest = TrimCtl(o + 5 <= s.size() ? s.substr(o + 5) : "");
+  if (rest.rfind("::", 0) == 0) rest = TrimCtl(rest.substr(2));
+  open_block_ = block_counter_;
+  block_open_line_ = current_source_line_;
+  Queue("BLOCK" + nnn + ": " + rest, open_block_);
   Log(kLogVeryVerbose, "-> " + t);
   Log(kLogVeryVerbose, "-> BLOCK" + nnn + ": " + rest);
   ++block_counter_;
@@ -329,11 +549,11 @@ void Run::ReplaceHexConstants(std::string& s) {
 
 void Run::TranslateInLists(std::string& s) {
   for (int guard = 0; guard < 256; ++guard) {
-    int i = FindCodePos(" NOT IN[", s);
+    int i = FindCodeWord(" NOT IN[", s);
     int k = 8;
     std::string op = "<>";
     if (i == 0) {
-      i = FindCodePos(" IN[", s);
+      i = FindCodeWord(" IN[", s);
       k = 4;
       op = "=";
     }
@@ -356,14 +576,16 @@ void Run::TranslateInLists(std::string& s) {
       return;
     }
     std::string list = s.substr(static_cast<size_t>(i + k - 1), static_cast<size_t>(r - (i + k)));
-    s = s.substr(0, static_cast<size_t>(start - 1)) + ListCondition(v, list, op) + s.substr(static_cast<size_t>(r));
-    CutTo255(s);
+    // The list in parentheses keeps its meaning inside a larger condition.
+    std::string cond = ListCondition(v, list, op);
+    if (FindCodePos(",", list) > 0) cond = "(" + cond + ")";
+    s = s.substr(0, static_cast<size_t>(start - 1)) + cond + s.substr(static_cast<size_t>(r));
   }
 }
 
 void Run::TranslateCharRefs(std::string& s) {
   for (int guard = 0; guard < 256; ++guard) {
-    int c = FindCodePos("#CHAR", s);
+    int c = FindCodeWord("#CHAR", s);
     if (c == 0) return;
     size_t c0 = static_cast<size_t>(c - 1);
     std::string ref = (c0 + 9 < s.size() && s[c0 + 9] == ':') ? s.substr(c0, 11) : s.substr(c0, 9);
@@ -380,9 +602,11 @@ void Run::TranslateCharRefs(std::string& s) {
 }
 
 void Run::CheckLine(const std::string& line) {
+  // Every warning needs a colon, a semicolon or CHAR( in the line.
+  if (line.find_first_of(":;") == std::string::npos && FindNoCase(line, "CHAR(") == std::string::npos) return;
   std::string up = UpperAscii(line);
   if (StartsWith(up, "DATA ")) return;
-  int cpos = FindCodePos("//", up);
+  int cpos = FindCodeWord("//", up);
   std::string u = cpos > 0 ? up.substr(0, static_cast<size_t>(cpos - 1)) : up;
   std::string c;
   bool quoted = false;
@@ -395,14 +619,14 @@ void Run::CheckLine(const std::string& line) {
     if (quoted || ch == ' ') continue;
     c += ch;
   }
-  bool print = FindCodePos("PRINT", c) > 0;
-  bool display = FindCodePos("DISPLAY", c) > 0;
-  if (FindCodePos("::::", c) > 0 && !print) Log(kLogWarning, kDoubleDoubleColon + line);
-  if (FindCodePos("::REM", c) > 0 && !print) Log(kLogWarning, kColonRem + line);
+  bool print = FindCodeWord("PRINT", c) > 0;
+  bool display = FindCodeWord("DISPLAY", c) > 0;
+  if (FindCodeWord("::::", c) > 0 && !print) Log(kLogWarning, kDoubleDoubleColon + line);
+  if (FindCodeWord("::REM", c) > 0 && !print) Log(kLogWarning, kColonRem + line);
   if (!c.empty() && c.back() == ';' && !print && !display) Log(kLogWarning, kTrailingSemicolon + line);
   if (c.size() >= 2 && c.compare(c.size() - 2, 2, "::") == 0 && !print && !display)
     Log(kLogWarning, kTrailingColons + line);
-  for (int p = FindCodePos(" CHAR(", line); p > 0; p = FindCodePosFrom(" CHAR(", line, p + 1)) {
+  for (int p = FindCodeWord(" CHAR(", line); p > 0; p = FindCodePosFrom(" CHAR(", line, p + 1)) {
     bool q = false;
     bool lower = false;
     for (size_t i = static_cast<size_t>(p - 1) + 6; i < line.size(); ++i) {

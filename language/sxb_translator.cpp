@@ -51,7 +51,7 @@ int FindCodePosFrom(const std::string& word, const std::string& line, int from) 
 
 Run::Run(const SxbTranslatorEnv& env, const TLogProc& log)
     : env_(env), char_sets_(env.char_sets ? *env.char_sets : standard_sets_), log_(log) {
-  program_lines_.resize(kMaxLines + 1);
+  program_lines_.resize(1);
 }
 
 void Run::Log(int level, const std::string& msg) const {
@@ -59,8 +59,15 @@ void Run::Log(int level, const std::string& msg) const {
   log_(level, msg.size() > 255 ? msg.substr(0, 255) : msg);
 }
 
+// ", in line N" for the line that opened a CASE or block (none for one of a
+// library or a generated statement).
+std::string Run::OpenedIn(int32_t line) const { return line > 0 ? kInLine + std::to_string(line) : std::string(); }
+
 TLine& Run::Entry(int32_t index) {
-  if (index >= 1 && index <= kMaxLines) return program_lines_[static_cast<size_t>(index)];
+  if (index >= 1 && index <= kMaxLines) {
+    if (static_cast<size_t>(index) >= program_lines_.size()) program_lines_.resize(static_cast<size_t>(index) + 1);
+    return program_lines_[static_cast<size_t>(index)];
+  }
   scratch_line_ = TLine();
   return scratch_line_;
 }
@@ -122,6 +129,16 @@ int32_t Run::Convert(const std::string& source_file, const std::string& xb_file,
 // closer to its END, the rest is left over and reported.
 void Run::EmptyQueue(int32_t& line_index) {
   CloseOpenCase();
+  // The statement that comes after the queue keeps its source line.
+  struct Restore {
+    int32_t& block;
+    int32_t& line;
+    int32_t saved_line;
+    ~Restore() {
+      block = -1;
+      line = saved_line;
+    }
+  } restore{current_block_, current_source_line_, current_source_line_};
   size_t round_left = 0;
   int64_t case_left = 0;
   int64_t budget = 8 * static_cast<int64_t>(kMaxLines) + static_cast<int64_t>(out_of_sequence_queue_.size());
@@ -135,6 +152,7 @@ void Run::EmptyQueue(int32_t& line_index) {
       round_depth = block_depth_;
     }
     current_source_line_ = q.SourceLine;
+    current_block_ = q.Block;
     const bool case_before = in_case_;
     const bool case_line = in_case_ && block_depth_ == 0;
     TranslateStatement(q.Text, line_index);
@@ -159,7 +177,7 @@ void Run::EmptyQueue(int32_t& line_index) {
     }
     if (round_left > 0 && --round_left == 0) {
       if (block_depth_ >= round_depth) {
-        Log(kLogError, kBlockNotClosed);
+        Log(kLogError, kBlockNotClosed + OpenedIn(block_open_line_));
         for (auto& s : out_of_sequence_queue_) stranded_.push_back(std::move(s));
         out_of_sequence_queue_.clear();
         block_depth_ = 0;
@@ -173,7 +191,7 @@ void Run::EmptyQueue(int32_t& line_index) {
 // following statement as one of its cases.
 void Run::CloseOpenCase() {
   if (!in_case_) return;
-  Log(kLogError, kCaseNotClosed);
+  Log(kLogError, kCaseNotClosed + OpenedIn(case_open_line_));
   in_case_ = false;
 }
 
@@ -188,13 +206,15 @@ void Run::InsertOutOfSequence(std::string& line, int32_t& line_index, int32_t su
   // A block still open here would take the END below as its own end, and
   // the program would run on into the generated blocks.
   if (block_depth_ > 0) {
-    Log(kLogError, kBlockNotClosed);
+    Log(kLogError, kBlockNotClosed + OpenedIn(block_open_line_));
     block_depth_ = 0;
   }
   bool has_end = false;
+  // Comments and assembler lines give no XB line: the END looked for is
+  // the last statement before them.
   for (int32_t i = std::min(line_index - 1, kMaxLines); i >= 1; --i) {
     std::string code = TrimCtl(Entry(i).Code);
-    if (!code.empty()) {
+    if (!code.empty() && code.rfind("//", 0) != 0) {
       has_end = UpperAscii(code) == "END";
       break;
     }
@@ -218,8 +238,15 @@ void Run::ConvertProgram(int32_t line_start, int32_t line_increment, int32_t gos
                          const std::string& library_file, const std::string& packages) {
   out_of_sequence_queue_.clear();
   asm_source_.clear();
-  constant_list_.clear();
+  constants_.clear();
+  constant_texts_.clear();
   in_case_ = false;
+  in_sub_ = false;
+  from_library_ = false;
+  current_block_ = -1;
+  open_block_ = -1;
+  std_lib_calls_.clear();
+  own_subs_.clear();
   in_asm_block_ = false;
   block_depth_ = 0;
   block_counter_ = 0;
@@ -247,13 +274,21 @@ void Run::ConvertProgram(int32_t line_start, int32_t line_increment, int32_t gos
       line = std::move(expanded);
     } else {
       line = TrimCtl(line);
+      // A line with a comment is never joined. Each joined part is searched
+      // for one once, so that joining many lines takes linear time.
+      auto has_comment = [](const std::string& part) {
+        return FindCodeWord("//", part) > 0 || FindCodeWord("!", part) > 0 || FindCodeWord("REM ", part) > 0;
+      };
+      bool comment = has_comment(line);
       while (!SourceAtEnd()) {
         if (!line.empty() && !EndsWith(line, "::") && !EndsWith(line, "..") && !EndsWithNoCase(line, "THEN") &&
             !EndsWithNoCase(line, "ELSE"))
           break;
-        if (FindCodePos("//", line) > 0 || FindCodePos("!", line) > 0 || FindCodePos("REM ", line) > 0) break;
+        if (comment) break;
         if (EndsWith(line, "..")) line.resize(line.size() - 2);
-        line += " " + TrimCtl(source_lines_[static_cast<size_t>(source_index_)].Text);
+        std::string part = TrimCtl(source_lines_[static_cast<size_t>(source_index_)].Text);
+        comment = has_comment(part);
+        line += " " + part;
         ++source_index_;
       }
     }
@@ -278,10 +313,13 @@ void Run::ConvertProgram(int32_t line_start, int32_t line_increment, int32_t gos
 
   CloseOpenCase();
   if (block_depth_ > 0) {
-    Log(kLogError, kBlockNotClosed);
+    Log(kLogError, kBlockNotClosed + OpenedIn(block_open_line_));
     block_depth_ = 0;
   }
   CheckSubroutineNames();
+  for (const auto& [name, line] : std_lib_calls_)
+    if (own_subs_.count(name) == 0 && internal_subroutines_.find(" " + name + " ") == std::string::npos)
+      Log(kLogWarning, kStdLibNotUsed1 + name + kStdLibNotUsed2 + kInLine + std::to_string(line));
 
   Log(kLogUnbelievable, kListOfSubs);
   std::vector<std::string> kept;
@@ -316,9 +354,12 @@ void Run::ConvertProgram(int32_t line_start, int32_t line_increment, int32_t gos
     if (e == "<done>" || e.empty() || e[0] == '!') continue;
     if (e == "AUTOCHAR")
       GenerateAutochar(line_index);
+    else if (!use_std_lib_ && std_lib_names_.count(e) > 0)
+      Log(kLogWarning, kStdLibNotUsed1 + e + kStdLibNotUsed2);
     else
       Log(kLogWarning, kNotDeclared1 + e + kNotDeclared2);
   }
+  if (in_sub_) Log(kLogError, kSubNoSubend + sub_line_where_);
   line_count_ = std::min(line_index - 1, kMaxLines);
   FinalPasses(line_start, line_increment);
 }

@@ -30,9 +30,9 @@ inline constexpr const char* kReadStdLib = "Read Standard-libfile ";
 inline constexpr const char* kNotDeclared1 = "Warning: Subroutine ";
 inline constexpr const char* kNotDeclared2 = " not declared.";
 inline constexpr const char* kTooManyLines = "ERROR: Program too long (max 2048 lines).";
-inline constexpr const char* kCaseNotClosed = "ERROR: CASE without ENDCASE.";
+inline constexpr const char* kCaseNotClosed = "ERROR: CASE without ENDCASE";
 inline constexpr const char* kQueueNoEnd = "ERROR: Generated GOSUB blocks do not come to an end.";
-inline constexpr const char* kBlockNotClosed = "ERROR: BEGIN without END, block statements left over.";
+inline constexpr const char* kBlockNotClosed = "ERROR: BEGIN without END, block statements left over";
 
 // Statements
 inline constexpr const char* kBadChar1 = "ERROR: Unrecognized character in Pos.";
@@ -132,5 +132,31 @@ inline constexpr const char* kStandardXb = "Standard Extended Basic:";
 inline constexpr const char* kLinesUsed = "Internal lines used: ";
 inline constexpr const char* kBadNumbering = "Line start and increment must be at least 1, the first GOSUB and SUB lines 0 or more.";
 inline constexpr const char* kSameFile = "Output file is the same as the input file: ";
+
+// Forms that cannot be translated and mistakes XB reports only at run time.
+// Messages naming a source line end with kInLine and its number.
+inline constexpr const char* kInLine = ", in line ";
+inline constexpr const char* kInLibrary = ", in a library subprogram";
+inline constexpr const char* kLineTooLong1 = "ERROR: The XB line made of this statement is too long for XB (";
+inline constexpr const char* kLineTooLong2 = " characters, more than the 254 bytes of an XB line once tokenized)";
+inline constexpr const char* kLineNotTokenizable = "ERROR: The XB line made of this statement has too many parts for XB";
+inline constexpr const char* kConstantLoop = "ERROR: Constant refers to itself: ";
+inline constexpr const char* kConstantTooLong = "ERROR: Constant grows longer than an XB line: ";
+inline constexpr const char* kConstantTooDeep = "ERROR: Constants nested more than 64 deep: ";
+inline constexpr const char* kConstantTwice = "ERROR: Constant declared twice: ";
+inline constexpr const char* kLabelUndefined = "ERROR: Label used but never defined: ";
+inline constexpr const char* kElseNoIf = "ERROR: ELSE without IF or CASE (ELSE must follow END on the same line)";
+inline constexpr const char* kElseColon = "ERROR: ELSE: in a CASE (write ELSE and the statement, without a colon)";
+inline constexpr const char* kElseTwice = "ERROR: Second ELSE in a CASE";
+inline constexpr const char* kEndElseBegin = "ERROR: BEGIN after END ELSE must follow ELSE directly";
+inline constexpr const char* kStrayEndcase = "ERROR: ENDCASE without CASE";
+inline constexpr const char* kStraySubend = "ERROR: SUBEND without SUB";
+inline constexpr const char* kSubNoSubend = "ERROR: SUB without SUBEND";
+inline constexpr const char* kGotoLeavesBlock1 = "Warning: GOTO ";
+inline constexpr const char* kGotoLeavesBlock2 =
+    " leaves its CASE branch or BEGIN block: its GOSUB never returns (memory full in the end)";
+inline constexpr const char* kStdLibNotUsed1 = "Warning: CALL ";
+inline constexpr const char* kStdLibNotUsed2 =
+    " needs the standard library, which is not ticked (XB stops with SUBPROGRAM NOT FOUND)";
 
 }  // namespace sxb_text

@@ -495,6 +495,7 @@ bool Tokenizer::ConvertLine(TLine& line) {
   if (line.Tokens.size() > kMaxLineTokens) {
     Log(kLogError, std::string(msg::kErrorLine) + Dec(line.LineNr) + std::string(msg::kTooLong));
     ++line_errors_;
+    ++too_long_lines_;
     line.Tokens.clear();
     return false;
   }
@@ -543,6 +544,7 @@ std::string Tokenizer::TokenizeLine(int32_t line_nr, std::string_view text) {
 void Tokenizer::TokenizeLines() {
   size_total_ = 0;
   line_errors_ = 0;
+  too_long_lines_ = 0;
   bool rising = true;
   for (size_t i = 1; i < lines_.size(); ++i)
     if (lines_[i].LineNr <= lines_[i - 1].LineNr) {
@@ -597,6 +599,7 @@ int32_t Tokenizer::TokenizeFile(const std::string& in_file, const std::string& p
   too_many_lines_ = false;
   size_total_ = 0;
   line_errors_ = 0;
+  too_long_lines_ = 0;
   tibas_ = v9t9_ = false;
   ApplyOptions(options, program_file, merge_file);
 

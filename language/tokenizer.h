@@ -93,6 +93,8 @@ class Tokenizer {
   uint32_t ProgramSize() const { return program_size_; }
   // Level-0 messages logged inside program lines by the last pass.
   int LineErrorCount() const { return line_errors_; }
+  // Lines refused because their token bytes do not fit an XB line.
+  int TooLongLineCount() const { return too_long_lines_; }
 
  private:
   struct Atom;
@@ -116,6 +118,7 @@ class Tokenizer {
   uint32_t size_total_ = 0;
   uint32_t program_size_ = 0;
   int line_errors_ = 0;
+  int too_long_lines_ = 0;
 };
 
 // One run with a fresh Tokenizer.

@@ -101,9 +101,9 @@ TEST(SxbPrograms, GameLoop) {
   //   expression); the first "-1*(" becomes "-(";
   // - WHILE is loop 002: GOTO ENDWHILE002 (210), the body's first line gets
   //   WHILE002 (220), ENDWHILE becomes IF Y<24 THEN WHILE002 (240);
-  // - IF K IN[32,13] THEN BEGIN becomes a GOSUB to BLOCK004 and END ELSE
-  //   appends ELSE LIVES=LIVES-1 to it;
-  // - UNTIL becomes IF NOT (LIVES<=0) THEN REPEAT001;
+  // - IF K IN[32,13] THEN BEGIN becomes a GOSUB to BLOCK004 (the list in
+  //   parentheses) and END ELSE appends ELSE LIVES=LIVES-1 to it;
+  // - UNTIL becomes IF (LIVES<=0)=0 THEN REPEAT001;
   // - the last statement before SUB BLINK is RETURN, so END (370) comes
   //   before the blocks at 20000; CALL SCROLLUP in the block becomes the
   //   package's CALL LINK("SCRLUP"); the line 30000 only moves the counter;
@@ -125,9 +125,9 @@ TEST(SxbPrograms, GameLoop) {
       "220 CALL HCHAR(Y,X,42)\n"
       "230 Y=Y+1\n"
       "240 IF Y<24 THEN 220\n"
-      "250 IF K=32 OR K=13 THEN GOSUB 20060 ELSE LIVES=LIVES-1\n"
+      "250 IF (K=32 OR K=13) THEN GOSUB 20060 ELSE LIVES=LIVES-1\n"
       "260 Y=1\n"
-      "270 IF NOT (LIVES<=0) THEN 170\n"
+      "270 IF (LIVES<=0)=0 THEN 170\n"
       "280 CALL BLINK(3)\n"
       "290 CALL FLASH(SCORE,R$)\n"
       "300 GOSUB 350\n"
@@ -202,7 +202,9 @@ TEST(SxbPrograms, MenuWithSubprograms) {
   // - in SHOWCHOICE, the cases are BLOCK001 (1), BLOCK002 (2,3 with BEGIN)
   //   and BLOCK003 (ELSE), again inside the subprogram;
   // - BEEPS (called in a block) and WAITFOR come from the user library in its
-  //   file order; its REPEAT ... UNTIL is loop 001.
+  //   file order; its REPEAT ... UNTIL is loop 001 and UNTIL K=K0 becomes
+  //   IF (K=K0)=0 THEN REPEAT001;
+  // - the WHILE condition C NOT IN[1,2,3] stands in parentheses.
   const char* want =
       "10 DIM M$(3)\n"
       "20 CALL CHAR(128,\"003844447C4444440078242438242478\")\n"
@@ -224,7 +226,7 @@ TEST(SxbPrograms, MenuWithSubprograms) {
       "2060 GOTO 2090\n"
       "2070 CALL KEY(0,K,S)\n"
       "2080 IF S=1 THEN GOSUB 2110\n"
-      "2090 IF C<>1 AND C<>2 AND C<>3 THEN 2070\n"
+      "2090 IF (C<>1 AND C<>2 AND C<>3) THEN 2070\n"
       "2100 SUBEXIT\n"
       "2110 C=K-48\n"
       "2120 IF C>N THEN C=0\n"
@@ -244,7 +246,7 @@ TEST(SxbPrograms, MenuWithSubprograms) {
       "2260 SUBEND\n"
       "2270 SUB WAITFOR(K0)\n"
       "2280 CALL KEY(0,K,S)\n"
-      "2290 IF NOT (K=K0) THEN 2280\n"
+      "2290 IF (K=K0)=0 THEN 2280\n"
       "2300 SUBEND\n";
   run.ExpectXb(want);
   EXPECT_EQ(run.result, 0);
@@ -267,7 +269,8 @@ TEST(SxbPrograms, AdventureWithAutochar) {
   // - the REPEAT pass numbers MAIN's REPEAT 001 and the inner one 002, the
   //   WHILE pass continues with 003; REPEAT001 and MAIN both stand for the
   //   GOTO ENDWHILE003 line (130), WHILE003 and SHOW_ROOM for the PRINT line;
-  // - the inner UNTIL holds the expanded IN[...] list of strings;
+  // - the inner UNTIL holds the expanded IN[...] list of strings, in
+  //   parentheses, inside the parentheses of the UNTIL test (...)=0;
   // - CASE A$: BLOCK000 for "N","S", BLOCK001 the ELSE block (written first);
   //   the IF ... THEN BEGIN ... END ELSE BEGIN gives BLOCK002 and BLOCK003;
   // - the last source line is not END, so END follows it (270);
@@ -282,10 +285,10 @@ TEST(SxbPrograms, AdventureWithAutochar) {
       "140 PRINT \"ROOM\";ROOM ;\"OF\";4\n"
       "150 IF ROOM=4 THEN ROOM=0 ELSE ROOM=ROOM+1\n"
       "160 INPUT \"GO? \":A$\n"
-      "170 IF NOT (A$=\"N\" OR A$=\"S\" OR A$=\"E\" OR A$=\"W\") THEN 160\n"
+      "170 IF ((A$=\"N\" OR A$=\"S\" OR A$=\"E\" OR A$=\"W\"))=0 THEN 160\n"
       "180 ON 1-(A$=\"N\" OR A$=\"S\") GOSUB 20010, 20000\n"
       "190 IF ROOM<>0 THEN 140\n"
-      "200 IF NOT (ROOM=0) THEN 130\n"
+      "200 IF (ROOM=0)=0 THEN 130\n"
       "210 IF ROOM=0 THEN GOSUB 20040 ELSE GOSUB 20060\n"
       "220 END\n"
       "230 PRINT \"HALL\"::RETURN\n"
@@ -307,6 +310,50 @@ TEST(SxbPrograms, AdventureWithAutochar) {
       "30030 CALL LINK(\"CHAR2\",255,\"0102040810204080\")\n"
       "30040 SUBEND\n";
   run.ExpectXb(want);
+}
+
+}  // namespace
+
+namespace {
+
+// Every example shipped in lib/examples translates with the standard library
+// ticked, and without it unless it calls its subprograms, and tokenizes into
+// PROGRAM and MERGE files, all without an error or a warning.
+TEST(SxbPrograms, ShippedExamplesBuildCleanly) {
+  const std::set<std::string> needs_std_lib = {"catch.sxb"};
+  int examples = 0;
+  for (const auto& entry : fs::directory_iterator(kSourceRoot / "lib" / "examples")) {
+    if (entry.path().extension() != ".sxb") continue;
+    ++examples;
+    const std::string name = entry.path().filename().string();
+    for (bool std_lib : {true, false}) {
+      SxbHarness h;
+      h.env.program_dir = kSourceRoot;
+      std::vector<SxbMessage> problems;
+      ConvertSxbToXb(h.env, entry.path().string(), h.Path("prog.xb"), 100, 10, 20000, 30000,
+                     [&](int level, const std::string& m) {
+                       if (level <= 1) problems.push_back({level, m});
+                     },
+                     "", "", std_lib ? " -STDLIB " : "");
+      if (!std_lib && needs_std_lib.count(name) > 0) {
+        EXPECT_FALSE(problems.empty()) << name;
+        continue;
+      }
+      EXPECT_EQ(problems, std::vector<SxbMessage>()) << name << (std_lib ? " with" : " without") << " StdLib";
+      std::string xb;
+      ReadFileBytes(h.Path("prog.xb"), xb);
+      for (size_t p = xb.find("\r\n"); p != std::string::npos; p = xb.find("\r\n", p)) xb.erase(p, 1);
+      EXPECT_EQ(XbProblems(xb), std::vector<std::string>()) << name;
+      std::vector<std::string> tokenizer_problems;
+      xbt::Tokenizer tok([&](int level, const std::string& m) {
+        if (level <= 1) tokenizer_problems.push_back(m);
+      });
+      EXPECT_EQ(tok.TokenizeFile(h.Path("prog.xb"), h.Path("PROG"), h.Path("PROG-M"), h.Path("prog.vxr"), ""), 0)
+          << name;
+      EXPECT_EQ(tokenizer_problems, std::vector<std::string>()) << name;
+    }
+  }
+  EXPECT_GE(examples, 3);
 }
 
 }  // namespace

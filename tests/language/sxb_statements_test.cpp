@@ -47,10 +47,13 @@ TEST(SxbStatements, Constants) {
   RunXbCases({
       {"blanks around = are dropped", {"CONST N = 5", "PRINT N"}, "100 PRINT 5\n110 END\n"},
       {"whole identifiers only", {"CONST MAX=10", "FOR I=1 TO MAX", "MAX2=1"}, "100 FOR I=1 TO 10\n110 MAX2=1\n120 END\n"},
-      {"a CONST line is rewritten by earlier ones", {"CONST N=5", "CONST N=7", "PRINT N", "X=5"},
-       "100 PRINT 7\n110 X=7\n120 END\n"},
   });
   SxbHarness h;
+  // A constant declared twice keeps its first value; the name a CONST line
+  // declares is never replaced.
+  SxbResult twice = h.Translate(Lines{"CONST N=5", "CONST N=7", "PRINT N", "X=5"});
+  EXPECT_EQ(twice.AtMost(1), (std::vector<SxbMessage>{{0, "ERROR: Constant declared twice: N, in line 2"}}));
+  EXPECT_EQ(twice.xb, "100 PRINT 5\n110 X=5\n120 END\n");
   SxbResult r = h.Translate(Lines{"CONST N", "PRINT N"});
   EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{1, "No equal-sign in CONST declaration: N"}}));
   EXPECT_EQ(r.xb, "100 PRINT N\n110 END\n");  // a CONST without "=" substitutes nothing
@@ -72,11 +75,11 @@ TEST(SxbStatements, ListConditions) {
 
 TEST(SxbStatements, InLists) {
   RunStatements({
-      {"IF X IN[1,2,3] THEN 10", "IF X=1 OR X=2 OR X=3 THEN 10"},
-      {"IF X NOT IN[1,2] THEN 10", "IF X<>1 AND X<>2 THEN 10"},
+      {"IF X IN[1,2,3] THEN 10", "IF (X=1 OR X=2 OR X=3) THEN 10"},
+      {"IF X NOT IN[1,2] THEN 10", "IF (X<>1 AND X<>2) THEN 10"},
       {"IF X IN[ 5 ] THEN 10", "IF X=5 THEN 10"},
-      {"IF A$ IN[\"A,B\",\"C\"] THEN 10", "IF A$=\"A,B\" OR A$=\"C\" THEN 10"},
-      {"IF X IN[1,2] OR Y NOT IN[3] THEN 10", "IF X=1 OR X=2 OR Y<>3 THEN 10"},
+      {"IF A$ IN[\"A,B\",\"C\"] THEN 10", "IF (A$=\"A,B\" OR A$=\"C\") THEN 10"},
+      {"IF X IN[1,2] OR Y NOT IN[3] THEN 10", "IF (X=1 OR X=2) OR Y<>3 THEN 10"},
   });
   SxbHarness h;
   SxbResult r = h.Translate(Lines{"IF X(1) IN[1,2] THEN 10"});
@@ -94,14 +97,14 @@ TEST(SxbStatements, BeginEndBlocks) {
       {"END ELSE BEGIN", {"IF X THEN BEGIN", "PRINT 1", "END ELSE BEGIN", "PRINT 2", "END"},
        "100 IF X THEN GOSUB 20000 ELSE GOSUB 20020\n110 END\n20000 PRINT 1\n20010 RETURN\n20020 PRINT 2\n"
        "20030 RETURN\n"},
-      {"statements after BEGIN and before END", {"IF X THEN BEGIN PRINT 1", "PRINT 2 END", "Y=1"},
+      {"statements after BEGIN and before END", {"IF X THEN BEGIN PRINT 1", "PRINT 2 :: END", "Y=1"},
        "100 IF X THEN GOSUB 20000\n110 Y=1\n120 END\n20000 PRINT 1\n20010 PRINT 2\n20020 RETURN\n"},
       {"nested blocks", {"IF A THEN BEGIN", "IF B THEN BEGIN", "PRINT 1", "END", "END"},
        "100 IF A THEN GOSUB 20000\n110 END\n20000 IF B THEN GOSUB 20020\n20010 RETURN\n20020 PRINT 1\n"
        "20030 RETURN\n"},
       {"the statement after END ELSE is translated like any other",
        {"IF X THEN BEGIN", "PRINT 1", "END ELSE IF Y IN[1,2] THEN 10"},
-       "100 IF X THEN GOSUB 20000 ELSE IF Y=1 OR Y=2 THEN 10\n110 END\n20000 PRINT 1\n20010 RETURN\n"},
+       "100 IF X THEN GOSUB 20000 ELSE IF (Y=1 OR Y=2) THEN 10\n110 END\n20000 PRINT 1\n20010 RETURN\n"},
   });
 }
 
@@ -113,18 +116,16 @@ TEST(SxbStatements, CaseStatements) {
        "20010 PRINT \"TWO\":: RETURN\n20020 PRINT \"OTHER\":: RETURN\n"},
       {"value lists, BEGIN blocks and RETURN",
        {"CASE K OF", "1,2: BEGIN", "PRINT 1", "PRINT 2", "END", "3: RETURN", "ENDCASE"},
-       "100 ON -(K=1 OR K=2)-2*(K=3) GOSUB 20000, 20030\n110 END\n20000 PRINT 1\n20010 PRINT 2\n20020 RETURN\n"
-       "20030 RETURN\n"},
+       "100 ON 1-(K=1 OR K=2)-2*(K=3) GOSUB 20040, 20000, 20030\n110 END\n20000 PRINT 1\n20010 PRINT 2\n"
+       "20020 RETURN\n20030 RETURN\n20040 RETURN\n"},
       {"a label before CASE moves to the ON line", {"LOOP: CASE X OF", "1: PRINT 1", "ENDCASE", "GOTO LOOP"},
-       "100 ON -(X=1) GOSUB 20000\n110 GOTO 100\n120 END\n20000 PRINT 1:: RETURN\n"},
+       "100 ON 1-(X=1) GOSUB 20010, 20000\n110 GOTO 100\n120 END\n20000 PRINT 1:: RETURN\n20010 RETURN\n"},
       {"comments inside CASE are no cases", {"CASE X OF", "// first", "1: PRINT 1", "! note", "ENDCASE"},
-       "100 ! note\n110 ON -(X=1) GOSUB 20000\n120 END\n20000 PRINT 1:: RETURN\n"},
-      {"CASE A(1) takes A", {"CASE A(1) OF", "1: PRINT 1", "ENDCASE"},
-       "100 ON -(A=1) GOSUB 20000\n110 END\n20000 PRINT 1:: RETURN\n"},
+       "100 ! note\n110 ON 1-(X=1) GOSUB 20010, 20000\n120 END\n20000 PRINT 1:: RETURN\n20010 RETURN\n"},
   });
   SxbHarness h;
   SxbResult r = h.Translate(Lines{"CASE X OF", "1: PRINT 1"});
-  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, sxb_text::kCaseNotClosed}}));
+  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, std::string(sxb_text::kCaseNotClosed) + ", in line 1"}}));
 }
 
 TEST(SxbStatements, CharReferencesAndOtherForms) {
@@ -153,6 +154,8 @@ TEST(SxbStatements, CheckLineWarnings) {
       {"PRINT 1;", nullptr},
       {"DISPLAY AT(1,1):1;", nullptr},
       {"X=1::", "Warning: Trailing double-colon found: X=1:: "},
+      {"DISPLAY AT(1,1):X::", nullptr},
+      {"DISPLAY AT(1,1):X::::Y=1", "Warning: Double-Double-Colon: DISPLAY AT(1,1):X::::Y=1 "},
       {"CALL CHAR(65,\"ff00\")", "Warning: Lower-Case used in CALL CHAR: CALL CHAR(65,\"ff00\") "},
       {"CALL CHAR(65,\"FF00\")::A$=\"ff\"", nullptr},
       {"DATA 1;", nullptr},

@@ -46,8 +46,7 @@ TEST(SxbTranslator, EndBeforeTheFirstSubOnlyWhenMissing) {
       {"an END in any case is kept alone", {"X=1", "end"}, "100 X=1\n110 end\n"},
       {"END added before the first SUB", {"X=1", "SUB FOO", "SUBEND"},
        "100 X=1\n110 END\n30000 SUB FOO\n30010 SUBEND\n"},
-      {"a comment after END counts as the last statement", {"X=1", "END", "// done"},
-       "100 X=1\n110 END\n120 END\n"},
+      {"a comment after END is no statement", {"X=1", "END", "// done"}, "100 X=1\n110 END\n"},
   });
 }
 
@@ -201,24 +200,42 @@ TEST(SxbTranslator, AutocharFromTheCharacterSets) {
                       "30030 CALL LINK(\"CHAR2\",0,\"FFFFFFFFFFFFFFFF\")\n30040 SUBEND\n");
 }
 
+// A CALL LINK("CHAR2" ...) line of AUTOCHAR takes five patterns at most:
+// more than 80 characters after its first quote start a new line.
+TEST(SxbTranslator, AutocharSplitsTheSecondSetAfterFivePatterns) {
+  SxbHarness h;
+  CharSetStore sets;
+  std::string p[7];
+  for (int i = 0; i < 7; ++i) {
+    p[i] = std::string(15, "0123456"[i]) + "F";
+    sets.SetPattern(1, 10 + i, p[i]);
+  }
+  h.env.char_sets = &sets;
+  SxbRunArgs a;
+  a.options = " -STDLIB ";
+  SxbResult r = h.Translate(Lines{"CALL AUTOCHAR"}, a);
+  EXPECT_EQ(r.xb, "100 CALL AUTOCHAR\n110 END\n30000 SUB AUTOCHAR\n30010 CALL LINK(\"CHAR2\",10,\"" + p[0] + p[1] + p[2] +
+                      p[3] + p[4] + "\")\n30020 CALL LINK(\"CHAR2\",15,\"" + p[5] + p[6] + "\")\n30030 SUBEND\n");
+}
+
 TEST(SxbTranslator, RepeatAndWhileLoops) {
   RunXbCases({
-      {"REPEAT UNTIL", {"REPEAT", "X=X+1", "UNTIL X>5"}, "100 X=X+1\n110 IF NOT (X>5) THEN 100\n120 END\n"},
+      {"REPEAT UNTIL", {"REPEAT", "X=X+1", "UNTIL X>5"}, "100 X=X+1\n110 IF (X>5)=0 THEN 100\n120 END\n"},
       {"WHILE ENDWHILE", {"WHILE X<5", "PRINT X", "ENDWHILE"}, "100 GOTO 120\n110 PRINT X\n120 IF X<5 THEN 110\n130 END\n"},
       {"WEND", {"WHILE X<5", "PRINT X", "WEND"}, "100 GOTO 120\n110 PRINT X\n120 IF X<5 THEN 110\n130 END\n"},
-      {"UNTIL with a statement after :: keeps its condition",
-       {"REPEAT", "X=X+1", "UNTIL X>5::PRINT X"}, "100 X=X+1\n110 IF NOT (X>5) THEN 100 ::PRINT X\n120 END\n"},
+      {"a statement after UNTIL and :: runs after the loop",
+       {"REPEAT", "X=X+1", "UNTIL X>5::PRINT X"}, "100 X=X+1\n110 IF (X>5)=0 THEN 100\n120 PRINT X\n130 END\n"},
       {"a label on the REPEAT line stays", {"TOP: REPEAT", "X=X+1", "UNTIL X>5", "GOTO TOP"},
-       "100 X=X+1\n110 IF NOT (X>5) THEN 100\n120 GOTO 100\n130 END\n"},
+       "100 X=X+1\n110 IF (X>5)=0 THEN 100\n120 GOTO 100\n130 END\n"},
       {"a REPEAT opening a WHILE body",
        {"WHILE A<3", "REPEAT", "B=B+1", "UNTIL B>2", "A=A+1", "ENDWHILE"},
-       "100 GOTO 140\n110 B=B+1\n120 IF NOT (B>2) THEN 110\n130 A=A+1\n140 IF A<3 THEN 110\n150 END\n"},
+       "100 GOTO 140\n110 B=B+1\n120 IF (B>2)=0 THEN 110\n130 A=A+1\n140 IF A<3 THEN 110\n150 END\n"},
       {"a label on the first line of a WHILE body", {"WHILE A<3", "BODY: A=A+1", "ENDWHILE", "GOTO BODY"},
        "100 GOTO 120\n110 A=A+1\n120 IF A<3 THEN 110\n130 GOTO 110\n140 END\n"},
       {"a label on the ENDWHILE line", {"WHILE A<3", "A=A+1", "CHK: ENDWHILE", "GOTO CHK"},
        "100 GOTO 120\n110 A=A+1\n120 IF A<3 THEN 110\n130 GOTO 120\n140 END\n"},
       {"nested REPEAT", {"REPEAT", "REPEAT", "X=X+1", "UNTIL X>2", "Y=Y+1", "UNTIL Y>2"},
-       "100 X=X+1\n110 IF NOT (X>2) THEN 100\n120 Y=Y+1\n130 IF NOT (Y>2) THEN 100\n140 END\n"},
+       "100 X=X+1\n110 IF (X>2)=0 THEN 100\n120 Y=Y+1\n130 IF (Y>2)=0 THEN 100\n140 END\n"},
   });
 }
 
@@ -320,7 +337,8 @@ TEST(SxbTranslator, LeftOverBlockStatementsAreReportedLastFirst) {
   // emitted, the inner one (opened while they are emitted) is left over.
   SxbResult r = h.Translate(Lines{"IF X THEN BEGIN", "IF Y THEN BEGIN", "PRINT 1"});
   EXPECT_EQ(r.AtMost(1),
-            (std::vector<SxbMessage>{{0, sxb_text::kBlockNotClosed}, {0, sxb_text::kBlockNotClosed}}));
+            (std::vector<SxbMessage>{{0, std::string(sxb_text::kBlockNotClosed) + ", in line 1"},
+                                     {0, std::string(sxb_text::kBlockNotClosed) + ", in line 2"}}));
   std::vector<std::string> reported;
   for (const auto& m : r.log)
     if (m.level == 5 && m.text.rfind(">>> ", 0) == 0) reported.push_back(m.text);
@@ -343,7 +361,7 @@ TEST(SxbTranslator, BlockOpenAtTheBlocksIsAnError) {
     SxbHarness h;
     SxbResult r = h.Translate(c.sxb);
     EXPECT_EQ(r.xb, c.xb);
-    EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, sxb_text::kBlockNotClosed}}));
+    EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, std::string(sxb_text::kBlockNotClosed) + ", in line 1"}}));
   }
 }
 
@@ -364,6 +382,28 @@ TEST(SxbTranslator, FailuresReachTheCaller) {
   EXPECT_THROW(ConvertSxbToXb(h.env, h.Path("a.sxb"), h.Path("x.xb"), 100, 10, 0, 0, log, "", "",
                               "-ASMFILE=\"" + h.Path("a.sxb") + "\""),
                SxbTranslatorError);
+  // No output may replace another file of the run: the assembler file or its
+  // routine list (.lst) equal to the source or to the XB file.
+  const std::string program = "X=1\nASM F\nASMEND\n";
+  struct SameFile {
+    const char* what;
+    std::string source, xb_file, asm_file;
+  } same[] = {
+      {"assembler file is the source", "b.sxb", "x.xb", "b.sxb"},
+      {"assembler file is the XB file", "b.sxb", "x.xb", "x.xb"},
+      {"routine list is the XB file", "b.sxb", "x.lst", "x.txt"},
+      {"routine list is the source", "b.lst", "x.xb", "b.txt"},
+  };
+  for (const auto& c : same) {
+    h.Write(c.source, program);
+    EXPECT_THROW(ConvertSxbToXb(h.env, h.Path(c.source), h.Path(c.xb_file), 100, 10, 0, 0, log, "", "",
+                                "-ASMFILE=\"" + h.Path(c.asm_file) + "\""),
+                 SxbTranslatorError)
+        << c.what;
+    std::string kept;
+    ReadFileBytes(h.Path(c.source), kept);
+    EXPECT_EQ(kept, program) << c.what;
+  }
   EXPECT_THROW(h.Translate(Lines{"99999999999 PRINT 1"}), SxbTranslatorError);
   EXPECT_THROW(h.Translate(Lines{"PRINT #CHAR0065"}), SxbTranslatorError);
   // The source is left as it was.
@@ -394,7 +434,13 @@ TEST(SxbTranslatorLimits, LongLinesAndBinaryJunk) {
   std::string long_line = "A$=\"" + std::string(10000, 'X') + "\"";
   SxbResult r = h.Translate(Lines{long_line, "GOTO " + std::string(10000, 'L')});
   EXPECT_EQ(r.xb.substr(0, 8), "100 A$=\"");
-  EXPECT_TRUE(r.AtMost(1).empty());
+  // Both lines are too long for XB; the name after GOTO is no label (the
+  // message is cut to 255 characters).
+  EXPECT_EQ(r.AtMost(1).size(), 3u);
+  EXPECT_TRUE(r.Logged(0, "ERROR: The XB line made of this statement is too long for XB (10005 characters, "
+                          "more than the 254 bytes of an XB line once tokenized), in line 1"));
+  EXPECT_TRUE(r.Logged(0, "ERROR: The XB line made of this statement is too long for XB (10005 characters, "
+                          "more than the 254 bytes of an XB line once tokenized), in line 2"));
 
   std::string junk;
   uint32_t seed = 12345;

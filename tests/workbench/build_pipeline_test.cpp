@@ -167,9 +167,10 @@ TEST_F(Build, TargetShowsButtonsAndClipboardGetsTheXbText) {
   EXPECT_EQ(f.xbPage().text(), "100 X=1\n110 END\n");
 }
 
-// A byte of 128 or more is an error of the translator, yet the string keeps
-// its bytes up to the PROGRAM file (0xA0 too, which a text widget would turn
-// into a blank). Errors: Attention box, no post-processing, no buttons.
+// A byte of 128 or more is an error of the translator: Attention box, no
+// tokenizing, no post-processing, no buttons. Tokenized on its own, the
+// string keeps its bytes up to the PROGRAM file (0xA0 too, which a text
+// widget would turn into a blank).
 TEST_F(Build, ErrorsShowAttentionAndStopBeforePostProcessingHighBytesSurvive) {
   MainWindow& f = Open("t.sxb", std::string("PRINT \"A\x90\xA0\"\n"));
   f.appSettings().targetKind = 1;
@@ -188,10 +189,37 @@ TEST_F(Build, ErrorsShowAttentionAndStopBeforePostProcessingHighBytesSurvive) {
   EXPECT_FALSE(W<QWidget>(f, "PanelInt")->isVisible());
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "old");
   EXPECT_EQ(LogText(f).find(kExecuting), std::string::npos);
+  EXPECT_TRUE(Logged(f, kTokenizeSkipped));
+  EXPECT_FALSE(fs::exists(work / "t"));
+  f.tokenize();
   // PRINT "A<90><A0>": 9C, string C7 03 41 90 A0, end 00.
   std::string program = ReadAll(work / "t");
   EXPECT_NE(program.find(Bytes({0x9C, 0xC7, 0x03, 0x41, 0x90, 0xA0, 0x00})), std::string::npos);
   EXPECT_NE(ReadAll(work / "t.xb").find("\"A\x90\xA0\""), std::string::npos);
+}
+
+// A build whose conversion reports errors writes the XB text but keeps the
+// PROGRAM, MERGE and .vxr files of the last good build.
+TEST_F(Build, TranslationErrorsKeepTheFilesOfTheLastGoodBuild) {
+  MainWindow& f = Open("t.sxb", "X=1\n");
+  ModalDriver d;
+  f.buildProject();
+  ASSERT_EQ(f.workspace().log.errors(), 0) << LogText(f);
+  EXPECT_FALSE(Logged(f, kTokenizeSkipped));
+  const std::string program = ReadAll(work / "t"), merge = ReadAll(work / "t-M"), vxr = ReadAll(work / "t.vxr");
+  ASSERT_FALSE(program.empty());
+  ASSERT_FALSE(merge.empty());
+
+  f.sxbPage().editor()->setText("Y=2\nGOTO NOWHERE\n");
+  d.Click(QMessageBox::Ok);
+  f.buildProject();
+  EXPECT_EQ(f.workspace().log.errors(), 1);
+  EXPECT_TRUE(Logged(f, kTokenizeSkipped));
+  EXPECT_EQ(ReadAll(work / "t.xb"), "100 Y=2\r\n110 GOTO NOWHERE\r\n120 END\r\n");
+  EXPECT_EQ(f.xbPage().text(), "100 Y=2\n110 GOTO NOWHERE\n120 END\n");
+  EXPECT_EQ(ReadAll(work / "t"), program);
+  EXPECT_EQ(ReadAll(work / "t-M"), merge);
+  EXPECT_EQ(ReadAll(work / "t.vxr"), vxr);
 }
 
 TEST_F(Build, WarningsOnlyStillRunTheRest) {

@@ -157,7 +157,11 @@ BuildReport RunBuild(const BuildRequest& rq, CountingLog& log, const BuildHooks&
       log(kLogHeading, kStep2);
       log(kLogVerbose, "");
     }
-    if (!Tokenize(rq, log, hooks, report)) report.stopped = true;
+    // XB text the translator could not make right is not tokenized: the files
+    // of the last good build stay (the XB page shows the new text).
+    const bool skip = full && log.errors() > 0;
+    if (skip) log(kLogHeading, kTokenizeSkipped);
+    if (!skip && !Tokenize(rq, log, hooks, report)) report.stopped = true;
     else if (full) {
       log(kLogHeading, "");
       log(kLogHeading, kErrorsSummary + std::to_string(log.errors()));

@@ -45,6 +45,9 @@ inline constexpr char kOutputIsSource[] = "Error: This output file is the SXB fi
 inline constexpr char kBuildStarted[] = "Build Process started.";
 inline constexpr char kStep1[] = "Step 1: Convert Structured Extended Basic to Standard Extended Basic.";
 inline constexpr char kStep2[] = "Step 2: Save Standard Extended Basic in TI internal format.";
+inline constexpr char kTokenizeSkipped[] =
+    "Tokenizing skipped: the conversion reported errors. The PROGRAM, MERGE and .vxr files of the last good build "
+    "are kept.";
 inline constexpr char kErrorsSummary[] = "Errors:   ";
 inline constexpr char kWarningsSummary[] = "Warnings: ";
 inline constexpr char kBuildTime[] = "Build time: ";
