@@ -387,7 +387,7 @@ TEST_F(PostProc, TimeAndDatePlaceholders) {
     const std::string date = S(loc.toString(t.date(), QLocale::ShortFormat));
     expected.push_back(time + "\n" + date + "\nat " + time + " on " + date + ".\n");
   }
-  EXPECT_THAT(expected, ::testing::Contains(ReadAll(record)));
+  EXPECT_THAT(ReadAll(record), ::testing::AnyOfArray(expected));
   EXPECT_EQ(rec.events, std::vector<std::string>{"sleep 2000"});
 }
 

@@ -357,24 +357,24 @@ TEST_F(PrefsPatch, NothingIsSentWithoutYesOrWithoutAnEmulatorLink) {
 // OpenSSL library loaded into this process, not the one Qt was built with.
 TEST_F(Prefs, TlsReportShowsTheLoadedLibraries) {
   Child<QTabWidget>("PageControl")->setCurrentIndex(3);
-  const QLabel* backend = Child<QLabel>("stssleay");
-  const QLabel* openssl = Child<QLabel>("stlibeay");
+  const std::string backend = Child<QLabel>("stssleay")->text().toStdString();
+  const std::string openssl = Child<QLabel>("stlibeay")->text().toStdString();
+  const std::string colour = Child<QLabel>("stlibeay")->styleSheet().toStdString();
   if (QSslSocket::supportsSsl()) {
-    EXPECT_EQ(backend->text(), "Qt Network TLS backend found: " + QSslSocket::activeBackend());
-    EXPECT_EQ(openssl->text(), "OpenSSL found: " + QSslSocket::sslLibraryVersionString());
-    EXPECT_EQ(openssl->styleSheet(), "color: green;");
+    EXPECT_EQ(backend, "Qt Network TLS backend found: " + QSslSocket::activeBackend().toStdString());
+    EXPECT_EQ(openssl, "OpenSSL found: " + QSslSocket::sslLibraryVersionString().toStdString());
+    EXPECT_EQ(colour, "color: green;");
   } else {
-    EXPECT_EQ(backend->text(), "Qt Network TLS backend not found");
-    EXPECT_EQ(openssl->text(), "OpenSSL not found");
-    EXPECT_EQ(openssl->styleSheet(), "color: red;");
+    EXPECT_EQ(backend, "Qt Network TLS backend not found");
+    EXPECT_EQ(openssl, "OpenSSL not found");
+    EXPECT_EQ(colour, "color: red;");
   }
-  if (QSslSocket::activeBackend() != "openssl") return;
+  if (!QSslSocket::supportsSsl() || QSslSocket::activeBackend() != "openssl") return;
   // The version shown is that of the libssl mapped into the process: OpenSSL
   // 3 and later is "libssl.so.<major>", the major number in the top four bits
   // of the version number.
   const long major = QSslSocket::sslLibraryVersionNumber() >> 28;
-  EXPECT_TRUE(openssl->text().startsWith("OpenSSL found: OpenSSL " + QString::number(major) + "."))
-      << openssl->text().toStdString();
+  EXPECT_EQ(openssl.rfind("OpenSSL found: OpenSSL " + std::to_string(major) + ".", 0), 0u) << openssl;
   if (major >= 3) {
     std::string maps;
     ASSERT_TRUE(ReadFileBytes("/proc/self/maps", maps));
