@@ -1,18 +1,22 @@
 // The Export menu end to end on the offscreen platform: Build Project from an
 // SXB file to the XB page, the PROGRAM, MERGE and .vxr files, the summary,
 // the Integration buttons, the gauge and the project file; programs with
-// errors and with embedded assembler; the post-processing command.
+// errors and with embedded assembler; the post-processing command and its
+// wait on the window's clock.
 #include <Qsci/qsciscintilla.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateTime>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -21,9 +25,11 @@
 
 #include "common/ini_file.h"
 #include "gui_support.h"
+#include "integration/fake_link.h"
 #include "workbench/model/build_texts.h"
 #include "workbench/model/project_rules.h"
 #include "workbench/texts.h"
+#include "workbench/widgets/qt_text.h"
 
 namespace fs = std::filesystem;
 using namespace build_texts;
@@ -44,9 +50,13 @@ std::string TiFilesHeader(std::initializer_list<int> fields) {
 }
 
 struct Build : ::testing::Test {
+  // The window waits on a virtual clock: "sleep <ms>" events in rec.
+  Recording rec;
+  VirtualClock clock{rec};
   WorkbenchFixture fx;
   fs::path work;
   Build() : work(fx.dir / "work") {
+    fx.sleeper = &clock;
     // The standard library the translator reads from the program folder.
     fs::copy_file(fs::path(QUORVEL_BUILD_DIR) / "dist" / "lib" / "StdLib.xblib",
                   fx.dir / "prog" / "lib" / "StdLib.xblib");
@@ -189,6 +199,7 @@ TEST_F(Build, ErrorsShowAttentionAndStopBeforePostProcessingHighBytesSurvive) {
   EXPECT_FALSE(W<QWidget>(f, "PanelInt")->isVisible());
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "old");
   EXPECT_EQ(LogText(f).find(kExecuting), std::string::npos);
+  EXPECT_TRUE(rec.events.empty());
   EXPECT_TRUE(Logged(f, kTokenizeSkipped));
   EXPECT_FALSE(fs::exists(work / "t"));
   f.tokenize();
@@ -362,6 +373,8 @@ TEST_F(PostProc, PlaceholdersPerArgumentAndConfirmationRemembered) {
   EXPECT_TRUE(Logged(f, kExecuting));
   EXPECT_TRUE(Logged(f, "-> done"));
   EXPECT_EQ(f.workspace().log.warnings(), 0);
+  // The command is followed by the two-second wait, on the window's clock.
+  EXPECT_EQ(rec.events, std::vector<std::string>{"sleep 2000"});
 
   // Approved once: the same command runs without asking again.
   fs::remove(record);
@@ -378,6 +391,32 @@ TEST_F(PostProc, PlaceholdersPerArgumentAndConfirmationRemembered) {
   EXPECT_EQ(d.texts.size(), 2u);
   EXPECT_FALSE(fs::exists(record));
   EXPECT_TRUE(Logged(f, kNotConfirmed));
+  EXPECT_EQ(rec.Count("sleep 2000"), 2);  // a refused command is not waited for
+}
+
+// %TIME% and %DATE% (in any case) become the time of the run in the system's
+// long format without the time zone and the date in its short format; a
+// text with blanks stays one argument.
+TEST_F(PostProc, TimeAndDatePlaceholders) {
+  MainWindow& f = OpenIt();
+  SetCommand(f, "%TIME% %date% \"at %Time% on %DATE%.\"");
+  ModalDriver d;
+  d.Click(QMessageBox::Yes);
+  const QDateTime before = QDateTime::currentDateTime();
+  f.buildProject();
+  const QDateTime after = QDateTime::currentDateTime();
+  EXPECT_EQ(d.unexpected, 0);
+  const QLocale loc = QLocale::system();
+  const QString timeFormat = loc.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+  // Every second the build may have taken.
+  std::vector<std::string> expected;
+  for (QDateTime t = before.addMSecs(-before.time().msec()); t <= after; t = t.addSecs(1)) {
+    const std::string time = S(loc.toString(t.time(), timeFormat));
+    const std::string date = S(loc.toString(t.date(), QLocale::ShortFormat));
+    expected.push_back(time + "\n" + date + "\nat " + time + " on " + date + ".\n");
+  }
+  EXPECT_THAT(ReadAll(record), ::testing::AnyOfArray(expected));
+  EXPECT_EQ(rec.events, std::vector<std::string>{"sleep 2000"});
 }
 
 TEST_F(PostProc, FailuresAreWarningLines) {
@@ -388,6 +427,7 @@ TEST_F(PostProc, FailuresAreWarningLines) {
   f.buildProject();
   EXPECT_TRUE(Logged(f, std::string(kExitStatus) + "3."));
   EXPECT_EQ(f.workspace().log.warnings(), 1);
+  EXPECT_EQ(rec.events, std::vector<std::string>{"sleep 2000"});  // waited all the same
 
   W<QLineEdit>(f, "EdCommand")
       ->setText(QString::fromStdString("\"" + (fx.dir / "no such program").string() + "\" %XB%"));
@@ -395,6 +435,7 @@ TEST_F(PostProc, FailuresAreWarningLines) {
   f.buildProject();
   EXPECT_TRUE(Logged(f, kCannotStart + (fx.dir / "no such program").string()));
   EXPECT_EQ(d.unexpected, 0);
+  EXPECT_EQ(rec.Count("sleep 2000"), 2);
 }
 
 }  // namespace

@@ -1,18 +1,23 @@
 // The log's levels and counters, "Save Log"/"Clear Log", the memory gauge,
 // the Help menu and a screenshot of every page.
+#include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
+
+#include <functional>
 
 #include "common/file_util.h"
 #include "gui_support.h"
@@ -140,6 +145,39 @@ TEST(MainWindow, PagesMenusAndShortcuts) {
   EXPECT_FALSE(W<QPlainTextEdit>(f, "xb")->isReadOnly());
 }
 
+namespace {
+
+// Saves shot, a grab of w, to file and checks it: it has w's size and the
+// file reads back as the same image. Returns the image.
+QImage CheckAndSave(const QPixmap& shot, const QWidget& w, const fs::path& file) {
+  const QImage img = shot.toImage();
+  EXPECT_EQ(shot.deviceIndependentSize().toSize(), w.size()) << file.filename();
+  EXPECT_TRUE(shot.save(QString::fromStdString(file.string()))) << file;
+  EXPECT_EQ(QImage(QString::fromStdString(file.string())).convertToFormat(img.format()), img) << file;
+  return img;
+}
+
+// The colour of the pixel at p (in the grabbed widget's coordinates).
+QRgb Pixel(const QImage& img, QPoint p) {
+  const QPoint px = p * img.devicePixelRatio();
+  EXPECT_TRUE(img.rect().contains(px)) << p.x() << "," << p.y();
+  return img.pixelColor(px).rgb();
+}
+
+// The colour of tab i in a shot of the window f, at its left padding just
+// above its lower edge, where the current tab runs into its page.
+QRgb TabColour(const QImage& shot, const QWidget& f, const QTabBar* bar, int i) {
+  const QRect r = bar->tabRect(i);
+  return Pixel(shot, bar->mapTo(&f, QPoint(r.left() + 3, r.bottom() - 2)));
+}
+
+}  // namespace
+
+// Each page in the window, then the whole Project page and the two dialogs.
+// A shot of a page shows its tab as the current one, in a colour of its own,
+// and the page's colour: the text areas their paper (the assembler source
+// black), the Project page its background at the left margin, the empty
+// pages the colour of their tab.
 TEST(MainWindow, ScreenshotOfEveryPage) {
   WorkbenchFixture fx;
   fs::path sxb = fx.dir / "work" / "hello.sxb";
@@ -150,30 +188,60 @@ TEST(MainWindow, ScreenshotOfEveryPage) {
   f.pages()->setTabVisible(2, true);
   fs::path out = fs::path(QUORVEL_BUILD_DIR) / "screenshots";
   fs::create_directories(out);
-  const char* names[] = {"sxb", "xb", "assembler", "log", "char", "variables", "project"};
-  for (int i = 0; i < 7; ++i) {
-    f.pages()->setCurrentIndex(i);
+  auto* editor = W<QsciScintilla>(f, "SynEdit1");
+  // The editor's paper: the background of its default style (BGR).
+  const long bgr = editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, QsciScintillaBase::STYLE_DEFAULT);
+  const QColor paper(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+  const auto base = [&](const char* memo) { return W<QPlainTextEdit>(f, memo)->palette().color(QPalette::Base); };
+  const struct {
+    const char* name;
+    QWidget* page;
+    QAbstractScrollArea* text;  // the page's text area, or none
+    QColor colour;              // its colour; invalid: the colour of the page's tab
+  } pages[] = {
+      {"sxb", &f.sxbPage(), editor, paper},
+      {"xb", &f.xbPage(), W<QPlainTextEdit>(f, "xb"), base("xb")},
+      {"assembler", &f.assemblerPage(), W<QPlainTextEdit>(f, "MemoAsm"), QColor(Qt::black)},
+      {"log", &f.logPage(), W<QPlainTextEdit>(f, "Log"), base("Log")},
+      {"char", &f.charPage(), nullptr, QColor()},
+      {"variables", &f.variablesPage(), nullptr, QColor()},
+      {"project", &f.projectPage(), nullptr, f.projectPage().palette().color(QPalette::Window)},
+  };
+  const QTabBar* bar = f.pages()->tabBar();
+  for (const auto& pg : pages) {
+    SCOPED_TRACE(pg.name);
+    f.pages()->setCurrentWidget(pg.page);
     QApplication::processEvents();
-    QPixmap shot = f.grab();
-    fs::path file = out / (std::string("page-") + names[i] + ".png");
-    EXPECT_TRUE(shot.save(QString::fromStdString(file.string())));
-    EXPECT_TRUE(fs::exists(file));
+    const QImage img = CheckAndSave(f.grab(), f, out / (std::string("page-") + pg.name + ".png"));
+    const int current = f.pages()->indexOf(pg.page);
+    const QRgb tab = TabColour(img, f, bar, current);
+    for (int i = 0; i < bar->count(); ++i)
+      if (i != current) EXPECT_NE(TabColour(img, f, bar, i), tab) << i;
+    // A point of the page's text area away from its text (the bottom right
+    // corner of the viewport), or on the page's left margin.
+    const QPoint at = pg.text ? pg.text->viewport()->mapTo(&f, pg.text->viewport()->rect().bottomRight() - QPoint(4, 4))
+                              : pg.page->mapTo(&f, QPoint(3, pg.page->height() / 2));
+    EXPECT_EQ(Pixel(img, at), pg.colour.isValid() ? pg.colour.rgb() : tab);
   }
-  // The whole Project page (it scrolls) and the Preferences dialog.
+  // The whole Project page (it scrolls), the Preferences and About dialogs.
   W<QGroupBox>(f, "GroupBoxIntegration")->setVisible(true);
   auto* scroll = qobject_cast<QScrollArea*>(&f.projectPage());
   ASSERT_NE(scroll, nullptr);
-  scroll->widget()->adjustSize();
-  EXPECT_TRUE(scroll->widget()->grab().save(QString::fromStdString((out / "page-project-whole.png").string())));
+  QWidget* whole = scroll->widget();
+  whole->adjustSize();
+  const QImage wholeShot = CheckAndSave(whole->grab(), *whole, out / "page-project-whole.png");
+  EXPECT_EQ(Pixel(wholeShot, QPoint(3, whole->height() / 2)), whole->palette().color(QPalette::Window).rgb());
+  const auto dialogShot = [&](const char* name) {
+    return [&, name](QWidget* w) {
+      const QImage img = CheckAndSave(w->grab(), *w, out / name);
+      EXPECT_EQ(Pixel(img, QPoint(2, 2)), w->palette().color(QPalette::Window).rgb()) << name;
+      static_cast<QDialog*>(w)->reject();
+    };
+  };
   ModalDriver d;
-  d.Add([&](QWidget* w) {
-    w->grab().save(QString::fromStdString((out / "dialog-preferences.png").string()));
-    static_cast<QDialog*>(w)->reject();
-  });
+  d.Add(dialogShot("dialog-preferences.png"));
   f.showPreferences();
-  d.Add([&](QWidget* w) {
-    w->grab().save(QString::fromStdString((out / "dialog-about.png").string()));
-    static_cast<QDialog*>(w)->accept();
-  });
+  d.Add(dialogShot("dialog-about.png"));
   f.showAbout();
+  EXPECT_EQ(d.pending(), 0u);
 }

@@ -100,6 +100,13 @@ TEST_F(IntegrationScript, LinesAreClassified) {
                                      L(5, "   ... 0 sec."), L(5, txt::kDisplayDialog)));
 }
 
+// A line of its own with the longest wait: nine seconds, then the next line.
+TEST_F(IntegrationScript, WaitNineLineSleepsBeforeTheNextLine) {
+  EXPECT_EQ(runner.Run({":WAIT9.", "A"}, settings), ScriptResult::kCompleted);
+  EXPECT_THAT(rec.events, ElementsAre("activate", "sleep 400", "sleep 9000", "sleep 20", "activate", "sleep 400",
+                                      "down 'A'", "sleep 20", "up 'A'", "sleep 20"));
+}
+
 TEST_F(IntegrationScript, PasteLineIsCutTo255Characters) {
   runner.Run({">" + std::string(300, 'x')}, settings);
   EXPECT_EQ(rec.Count("clip " + std::string(255, 'x')), 1);

@@ -66,8 +66,16 @@ TEST_F(IntegrationSender, ShiftHeldOverQuoteKey) {
 }
 
 TEST_F(IntegrationSender, WaitMacroSleepsAndTypesNothing) {
-  EXPECT_TRUE(sender.SendKeys(1, ":WAIT2."));
-  EXPECT_THAT(rec.events, ElementsAre("activate", "sleep 400", "sleep 2000", "sleep 20"));
+  // The digit is the number of seconds, 0 to 9.
+  const struct {
+    const char* text;
+    const char* sleep;
+  } cases[] = {{":WAIT0.", "sleep 0"}, {":WAIT2.", "sleep 2000"}, {":wait9.", "sleep 9000"}};
+  for (const auto& c : cases) {
+    rec.events.clear();
+    EXPECT_TRUE(sender.SendKeys(1, c.text));
+    EXPECT_THAT(rec.events, ElementsAre("activate", "sleep 400", c.sleep, "sleep 20")) << c.text;
+  }
   rec.events.clear();
   // The compile script's second line: wait 3 s, then F3.
   EXPECT_TRUE(sender.SendKeys(1, ":WAIT3.:F3."));
@@ -129,13 +137,19 @@ TEST_F(IntegrationSender, NoKeysWithoutFocus) {
   EXPECT_THAT(log.lines, ElementsAre(std::string("0|") + integration_texts::kFocusLost));
 }
 
-// Focus lost in the middle of a line: the rest is not typed, and the Shift
-// the line holds is released.
+// Focus lost in the middle of a line while Shift and Ctrl are held: the
+// rest of the line (its own releases included) is not typed, and the sender
+// releases both modifiers itself when it finds the focus gone.
 TEST_F(IntegrationSender, FocusLostMidLineStopsAndReleasesModifiers) {
-  link.focus_lost_after_downs = 2;
-  EXPECT_FALSE(sender.SendKeys(1, ":S+A:S-BC"));
-  EXPECT_THAT(rec.Keys(), ElementsAre("down VK_SHIFT", "down 'A'", "up 'A'", "up VK_SHIFT"));
-  EXPECT_EQ(log.lines.size(), 1u);
+  link.focus_lost_after_downs = 3;
+  EXPECT_FALSE(sender.SendKeys(1, ":S+:C+AB:S-:C-"));
+  EXPECT_THAT(rec.Keys(),
+              ElementsAre("down VK_SHIFT", "down VK_CONTROL", "down 'A'", "up 'A'", "up VK_SHIFT", "up VK_CONTROL"));
+  EXPECT_THAT(log.lines, ElementsAre(std::string("0|") + integration_texts::kFocusLost));
+  // Nothing is left held.
+  rec.events.clear();
+  sender.ReleaseHeldKeys();
+  EXPECT_TRUE(rec.events.empty());
 }
 
 TEST_F(IntegrationSender, PasteLineIsClipboardCtrlF1AndReturn) {

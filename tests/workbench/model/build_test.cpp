@@ -253,9 +253,12 @@ TEST_F(PostProcessing, OutcomesAreLogged) {
   };
   for (const Case& c : cases) {
     lines.all.clear();
+    sleeper.waits.clear();
     runner.result = c.result;
     RunPostProcessing(rq, runner, sleeper, log, confirm);
     EXPECT_TRUE(lines.Has(kLogWarning, c.warning)) << c.warning;
+    // A command that failed is waited for all the same.
+    EXPECT_EQ(sleeper.waits, std::vector<std::uint32_t>{2000}) << c.warning;
   }
   EXPECT_TRUE(lines.Has(kLogInfo, std::string(kArrow) + "done\n"));
   // Output is cut to 255 characters with its arrow.

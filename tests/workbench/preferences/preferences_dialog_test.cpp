@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSslSocket>
 #include <QTabWidget>
 
 #include <string>
@@ -352,12 +353,33 @@ TEST_F(PrefsPatch, NothingIsSentWithoutYesOrWithoutAnEmulatorLink) {
   EXPECT_EQ(messages_, std::vector<std::string>{"Patching stopped: line 1 of 3 did not reach the emulator."});
 }
 
-TEST_F(Prefs, TlsReportNamesQtNetworkAndOpenSsl) {
+// The AI page reports the TLS backend Qt Network uses and the version of the
+// OpenSSL library loaded into this process, not the one Qt was built with.
+TEST_F(Prefs, TlsReportShowsTheLoadedLibraries) {
   Child<QTabWidget>("PageControl")->setCurrentIndex(3);
-  const QString backend = Child<QLabel>("stssleay")->text();
-  const QString openssl = Child<QLabel>("stlibeay")->text();
-  EXPECT_TRUE(backend.startsWith("Qt Network TLS backend")) << backend.toStdString();
-  EXPECT_TRUE(openssl.startsWith("OpenSSL")) << openssl.toStdString();
+  const std::string backend = Child<QLabel>("stssleay")->text().toStdString();
+  const std::string openssl = Child<QLabel>("stlibeay")->text().toStdString();
+  const std::string colour = Child<QLabel>("stlibeay")->styleSheet().toStdString();
+  if (QSslSocket::supportsSsl()) {
+    EXPECT_EQ(backend, "Qt Network TLS backend found: " + QSslSocket::activeBackend().toStdString());
+    EXPECT_EQ(openssl, "OpenSSL found: " + QSslSocket::sslLibraryVersionString().toStdString());
+    EXPECT_EQ(colour, "color: green;");
+  } else {
+    EXPECT_EQ(backend, "Qt Network TLS backend not found");
+    EXPECT_EQ(openssl, "OpenSSL not found");
+    EXPECT_EQ(colour, "color: red;");
+  }
+  if (!QSslSocket::supportsSsl() || QSslSocket::activeBackend() != "openssl") return;
+  // The version shown is that of the libssl mapped into the process: OpenSSL
+  // 3 and later is "libssl.so.<major>", the major number in the top four bits
+  // of the version number.
+  const long major = QSslSocket::sslLibraryVersionNumber() >> 28;
+  EXPECT_EQ(openssl.rfind("OpenSSL found: OpenSSL " + std::to_string(major) + ".", 0), 0u) << openssl;
+  if (major >= 3) {
+    std::string maps;
+    ASSERT_TRUE(ReadFileBytes("/proc/self/maps", maps));
+    EXPECT_NE(maps.find("/libssl.so." + std::to_string(major)), std::string::npos);
+  }
 }
 
 }  // namespace
