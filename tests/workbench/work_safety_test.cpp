@@ -70,6 +70,7 @@ TEST_F(Safety, DamagedCharSetFileIsNotOverwritten) {
   // A program whose file loads again is saved as usual.
   fs::remove(work() / "c.cset");
   ASSERT_TRUE(f.loadProgram(a.string()));
+  f.workspace().charSets.SetPattern(2, 65, "FF00FF00FF00FF00");
   ASSERT_TRUE(f.saveProgram());
   EXPECT_TRUE(fs::exists(work() / "c.cset"));
 }
