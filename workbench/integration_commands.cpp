@@ -70,7 +70,7 @@ void MainWindow::runIntegrationAction(IntegrationAction action) {
   if (action == IntegrationAction::kCompile) logPage_->repaintButtons();
   const int problemsBefore = workspace_.log.errors() + workspace_.log.warnings();
   const bool ran = RunIntegrationAction(integrationRunner(), action, projectPage_->script(action),
-                                         integrationSettings(), workspace_.customAsmEmbedded, errorBox);
+                                        integrationSettings(), workspace_.customAsmEmbedded, errorBox);
   // The status bar counts the errors of the script; a script that stopped
   // (an error or warning logged) leaves the log with its message in sight.
   const bool done = ran && workspace_.log.errors() + workspace_.log.warnings() == problemsBefore;

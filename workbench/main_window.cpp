@@ -1,5 +1,6 @@
 #include "workbench/main_window.h"
 
+#include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -16,7 +17,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
-#include <Qsci/qsciscintilla.h>
 #include <algorithm>
 
 #include "common/file_names.h"
