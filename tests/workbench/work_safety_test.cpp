@@ -111,7 +111,7 @@ TEST_F(Safety, FailedSaveAsKeepsTheProgramsNameAndFiles) {
   A(f, "MnSaveAs")->trigger();
   EXPECT_EQ(d.pending(), 0u);
   EXPECT_EQ(f.workspace().sxbFile, a.string());
-  EXPECT_EQ(f.windowTitle(), title);
+  EXPECT_EQ(f.windowTitle(), "*" + title);  // still unsaved
   EXPECT_EQ(W<QLineEdit>(f, "EdFileXB")->text(), program);
   EXPECT_EQ(Q2S(W<QLineEdit>(f, "EdFilePrj")->text()), (work() / "a.xbp").string());
   ASSERT_TRUE(f.saveProgram());
