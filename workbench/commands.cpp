@@ -50,13 +50,13 @@ Commands::Commands(QObject* parent, Runner runner) : QObject(parent), runner_(st
 
 void Commands::createMenus(QMenuBar* bar, const std::map<CommandPlace, QMenu*>& popups) {
   std::map<CommandPlace, QMenu*> menus = popups;
-  menus[CommandPlace::kFile] = bar->addMenu("File");
-  menus[CommandPlace::kEdit] = bar->addMenu("Edit");
-  menus[CommandPlace::kUtil] = bar->addMenu("Util");
-  menus[CommandPlace::kExport] = bar->addMenu("Export");
+  menus[CommandPlace::kFile] = bar->addMenu("&File");
+  menus[CommandPlace::kEdit] = bar->addMenu("&Edit");
+  menus[CommandPlace::kUtil] = bar->addMenu("&Util");
+  menus[CommandPlace::kExport] = bar->addMenu("&Export");
   // "Help" on the right of the menu bar.
   auto* helpBar = new QMenuBar(bar);
-  menus[CommandPlace::kHelp] = helpBar->addMenu("Help");
+  menus[CommandPlace::kHelp] = helpBar->addMenu("&Help");
   bar->setCornerWidget(helpBar, Qt::TopRightCorner);
   for (const CommandSpec& c : CommandTable()) {
     if (c.place == CommandPlace::kRecent && !menus.count(CommandPlace::kRecent))

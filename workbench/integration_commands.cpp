@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "common/file_util.h"
+#include "common/text.h"
 #include "workbench/assembler_run/assembler_run.h"
 #include "workbench/integration/integration_texts.h"
 #include "workbench/integration_parts.h"
@@ -67,9 +68,19 @@ void MainWindow::runIntegrationAction(IntegrationAction action) {
   }
   // The pressed button is drawn before the script blocks.
   if (action == IntegrationAction::kCompile) logPage_->repaintButtons();
-  if (RunIntegrationAction(integrationRunner(), action, projectPage_->script(action), integrationSettings(),
-                           workspace_.customAsmEmbedded, errorBox))
+  const int problemsBefore = workspace_.log.errors() + workspace_.log.warnings();
+  const bool ran = RunIntegrationAction(integrationRunner(), action, projectPage_->script(action),
+                                        integrationSettings(), workspace_.customAsmEmbedded, errorBox);
+  // The status bar counts the errors of the script; a script that stopped
+  // (an error or warning logged) leaves the log with its message in sight.
+  const bool done = ran && workspace_.log.errors() + workspace_.log.warnings() == problemsBefore;
+  updateGauge();
+  if (done) {
     showPage(sxbPage_);
+  } else {
+    showPage(logPage_);
+    logPage_->refresh();
+  }
 }
 
 std::vector<std::string> MainWindow::defaultScript(IntegrationAction action) {
@@ -115,11 +126,24 @@ bool MainWindow::runAssemblerFor(const std::string& source) {
   s.origin = projectPage_->assemblerOrigin();
   AssemblerHooks hooks;
   hooks.log = logProc();
-  hooks.show_error = [this](const std::string& text) { QMessageBox::critical(this, texts::kError, Q(text)); };
   hooks.refresh_log = [this] { logPage_->refresh(); };
   // The compiler in the emulator writes names of its own case.
   std::string file = source;
   if (auto found = FindFileNoCase(source)) file = found->string();
+  // A failed assembly names its listing, and the listing's error lines (those
+  // with "*****") join the log as warnings.
+  const std::string listing = ChangeFileExt(file, ".lst");
+  hooks.show_error = [this, listing](const std::string& text) {
+    std::string box = text;
+    std::string lst;
+    if (text == asm_text::kErrorBox && ReadFileBytes(listing, lst)) {
+      for (const std::string& line : SplitLines(lst))
+        if (line.find("*****") != std::string::npos) logMessage(kLogWarning, line);
+      logPage_->refresh();
+      box += "\n" + listing;
+    }
+    QMessageBox::critical(this, texts::kError, ShownName(box));
+  };
   return RunAssemblerStep(file, s, hooks);
 }
 

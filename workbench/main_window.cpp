@@ -1,17 +1,21 @@
 #include "workbench/main_window.h"
 
+#include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -34,6 +38,19 @@
 
 namespace {
 
+// Alt with a printable key: a menu's mnemonic, never text for the editor.
+// Ctrl+Alt is left alone (AltGr on some keyboards).
+bool IsAltText(const QKeyEvent* k) {
+  const Qt::KeyboardModifiers m = k->modifiers();
+  return (m & Qt::AltModifier) && !(m & Qt::ControlModifier) && !k->text().isEmpty() && k->text().front().isPrint();
+}
+
+// The first local file a drag carries, or nothing.
+QString DroppedFile(const QMimeData* data) {
+  const auto urls = data->urls();
+  return urls.isEmpty() || !urls.front().isLocalFile() ? QString() : urls.front().toLocalFile();
+}
+
 // Back to the program's folder after a file dialog may have moved away.
 void EnterFolder(const fs::path& folder) {
   std::error_code ec;
@@ -55,6 +72,15 @@ MainWindow::MainWindow(Options options)
                                      {CommandPlace::kLogPopup, logPage_->contextMenu()}});
   bindCommands();
   setUpIntegration();
+  // Alt+letter opens the menus, and a file dropped on the editor is opened.
+  sxbPage_->editor()->installEventFilter(this);
+  sxbPage_->editor()->viewport()->installEventFilter(this);
+  // The title marks unsaved changes with "*".
+  connect(sxbPage_->editor(), &QsciScintilla::modificationChanged, this, [this](bool modified) {
+    QString title = windowTitle();
+    if (title.startsWith('*')) title.remove(0, 1);
+    setWindowTitle(modified ? "*" + title : title);
+  });
   startUp();
 }
 
@@ -309,7 +335,15 @@ void MainWindow::logMessage(int level, const std::string& msg) { workspace_.log(
 
 void MainWindow::saveLog() {
   const std::string& sxb = workspace_.sxbFile;
-  std::string name = sxb.empty() ? ".log" : ChangeExtension(sxb, ".log");
+  std::string name;
+  if (sxb.empty()) {
+    // No program to name the log after: the user names it.
+    name = FileName(QFileDialog::getSaveFileName(this, texts::kCaption, dialogFolder()));
+    EnterFolder(programFolder());
+    if (name.empty()) return;
+  } else {
+    name = ChangeExtension(sxb, ".log");
+  }
   if (!sxb.empty() && SameFile(name, sxb)) throw FileError(texts::kNotTheSource + name);
   WriteFileAtomic(name, logPage_->text());
   QMessageBox::information(this, texts::kCaption, Q(texts::kLogfile + name + texts::kWritten));
@@ -344,6 +378,28 @@ void MainWindow::updateGauge() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == statusBar() && event->type() == QEvent::Resize) runCommand([this] { updateGauge(); });
+  if (watched == sxbPage_->editor()) {
+    const QEvent::Type t = event->type();
+    if ((t == QEvent::ShortcutOverride || t == QEvent::KeyPress) && IsAltText(static_cast<QKeyEvent*>(event))) {
+      // Not taken as an editor key: the menu bar's mnemonic may have it.
+      event->ignore();
+      return true;
+    }
+  }
+  if (watched == sxbPage_->editor()->viewport()) {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+        if (DroppedFile(static_cast<QDropEvent*>(event)->mimeData()).isEmpty()) break;
+        static_cast<QDropEvent*>(event)->acceptProposedAction();
+        return true;
+      case QEvent::Drop:
+        if (DroppedFile(static_cast<QDropEvent*>(event)->mimeData()).isEmpty()) break;
+        dropEvent(static_cast<QDropEvent*>(event));
+        return true;
+      default: break;
+    }
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -353,6 +409,9 @@ void MainWindow::showManual() {
   logMessage(kLogInfo, texts::kOpeningManual);
   fs::path manual = fs::path(options_.programPath).replace_extension(".pdf");
   std::error_code ec;
+  // Without a manual the README of the program folder stands in.
+  if (!fs::is_regular_file(manual, ec) && fs::is_regular_file(programFolder() / "README.md", ec))
+    manual = programFolder() / "README.md";
   if (fs::is_regular_file(manual, ec)) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(ShownName(manual.string())));
   } else {
@@ -377,9 +436,11 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void MainWindow::dropEvent(QDropEvent* e) {
-  const auto urls = e->mimeData()->urls();
-  if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+  const QString file = DroppedFile(e->mimeData());
+  if (file.isEmpty()) return;
   e->acceptProposedAction();
-  std::string name = FileName(urls.front().toLocalFile());
-  runCommand([this, name] { dropFile(name); });
+  // The drop ends at once; its questions (load? save the changes?) come
+  // after, so the program the file came from is not kept waiting.
+  std::string name = FileName(file);
+  QTimer::singleShot(0, this, [this, name] { runCommand([this, name] { dropFile(name); }); });
 }

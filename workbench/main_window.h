@@ -152,6 +152,8 @@ class MainWindow : public QMainWindow {
   void clearProgram();
   void takeNewName(const std::string& name);
   void checkProgramName();
+  // The folder the file dialogs start in.
+  QString dialogFolder() const;
   std::string askSaveFileName();
   std::string askOpenFileName();
   void showRecentFiles();

@@ -1,6 +1,8 @@
 // The File menu's commands and the program's files: New, Open, Open Recent,
 // Save, Save as, a dropped file; loading and saving the SXB file with its
 // project file, XB text file and character sets.
+#include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -26,6 +28,15 @@ namespace {
 void EnterFolder(const fs::path& folder) {
   std::error_code ec;
   fs::current_path(folder, ec);
+}
+
+// True when the store holds nothing but the patterns every program starts with.
+bool OnlyStartingPatterns(const CharSetStore& store) {
+  static const CharSetStore initial;
+  for (int set = 0; set < kCharSetCount; ++set)
+    for (int code = 0; code < kCharCodeCount; ++code)
+      if (!(store.Entry(set, code) == initial.Entry(set, code))) return false;
+  return true;
 }
 
 // A name written in a project file: as given, else found without regard to case.
@@ -131,8 +142,19 @@ void MainWindow::takeNewName(const std::string& name) {
   workspace_.project = std::make_unique<IniFile>(d.project);
 }
 
+QString MainWindow::dialogFolder() const {
+  // Beside the current program; for a new one where the examples are, never
+  // the program folder the window runs in.
+  // (During "Save as" the page still shows the name the program had.)
+  const std::string current = workspace_.sxbFile.empty() ? projectPage_->sxbFile() : workspace_.sxbFile;
+  std::error_code ec;
+  if (!current.empty()) return ShownName(fs::absolute(current, ec).parent_path().string());
+  const QString examples = QDir::home().filePath("Quorvel");
+  return QDir(examples).exists() ? examples : QDir::homePath();
+}
+
 std::string MainWindow::askSaveFileName() {
-  QFileDialog dlg(this, texts::kSaveNewFile, QString(), texts::kSaveFilter);
+  QFileDialog dlg(this, texts::kSaveNewFile, dialogFolder(), texts::kSaveFilter);
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
@@ -140,7 +162,7 @@ std::string MainWindow::askSaveFileName() {
 }
 
 std::string MainWindow::askOpenFileName() {
-  QFileDialog dlg(this, texts::kOpenExisting, QString(), texts::kOpenFilter);
+  QFileDialog dlg(this, texts::kOpenExisting, dialogFolder(), texts::kOpenFilter);
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   dlg.setDefaultSuffix("sxb");
@@ -178,7 +200,10 @@ bool MainWindow::saveProgram() {
   }
   WriteFileAtomic(ws.sxbFile, sxbPage_->text());
   if (!xbTxt.empty()) WriteFileAtomic(xbTxt, xbPage_->text());
-  if (!cset.empty()) {
+  // A program without character definitions of its own gets no file of them;
+  // a file it has already is kept up to date.
+  std::error_code csetEc;
+  if (!cset.empty() && (!OnlyStartingPatterns(ws.charSets) || fs::exists(cset, csetEc))) {
     if (!ws.charSetUnread.empty() && SameFile(cset, ws.charSetUnread)) {
       logMessage(kLogWarning, kCharsetNotOverwritten1 + cset + kCharsetNotOverwritten2);
     } else {
@@ -207,8 +232,11 @@ void MainWindow::showRecentFiles() {
   settings_.recentFiles.resize(kRecentFileCount);
   const Command recent[] = {Command::kRecent1, Command::kRecent2, Command::kRecent3, Command::kRecent4};
   // "&" would mark a shortcut letter in a menu caption.
-  for (size_t i = 0; i < kRecentFileCount; ++i)
-    commands_->action(recent[i])->setText(ShownName(settings_.recentFiles[i]).replace("&", "&&"));
+  for (size_t i = 0; i < kRecentFileCount; ++i) {
+    QAction* a = commands_->action(recent[i]);
+    a->setText(ShownName(settings_.recentFiles[i]).replace("&", "&&"));
+    a->setVisible(!settings_.recentFiles[i].empty());
+  }
 }
 
 void MainWindow::openProgram() {

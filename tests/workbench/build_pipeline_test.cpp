@@ -276,7 +276,7 @@ TEST_F(Build, ANumberFieldThatIsNoNumberEndsBeforeSaving) {
   d.Click(QMessageBox::Ok);
   f.runCommand([&] { f.buildProject(); });
   ASSERT_EQ(d.texts.size(), 1u);
-  EXPECT_EQ(d.texts[0], "\"\" is an invalid integer");
+  EXPECT_EQ(d.texts[0], "Start Line Number: \"\" is an invalid integer");
   EXPECT_EQ(ReadAll(work / "t.sxb"), "X=1\n");
   EXPECT_FALSE(fs::exists(work / "t.xb"));
   EXPECT_EQ(LogText(f).find(kStep2), std::string::npos);

@@ -19,15 +19,17 @@ TEST(Commands, EveryRowIsAMenuItem) {
     EXPECT_EQ(a, A(f, c.objectName));
     if (c.place != CommandPlace::kRecent) EXPECT_EQ(a->text().toStdString(), c.caption);
     EXPECT_EQ(a->shortcut().toString().toStdString(), c.shortcut) << c.objectName;
-    EXPECT_EQ(a->isVisible(), !c.hidden) << c.objectName;
+    // Open Recent shows only the entries that name a file.
+    const bool shown = c.place == CommandPlace::kRecent ? !a->text().isEmpty() : !c.hidden;
+    EXPECT_EQ(a->isVisible(), shown) << c.objectName;
   }
   // File, Edit, Util, Export on the bar; Help in its corner.
   QStringList menus;
   for (QAction* m : f.menuBar()->actions()) menus << m->text();
-  EXPECT_EQ(menus, (QStringList{"File", "Edit", "Util", "Export"}));
+  EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&Util", "&Export"}));
   auto* corner = qobject_cast<QMenuBar*>(f.menuBar()->cornerWidget(Qt::TopRightCorner));
   ASSERT_NE(corner, nullptr);
-  EXPECT_EQ(corner->actions().front()->text(), "Help");
+  EXPECT_EQ(corner->actions().front()->text(), "&Help");
 }
 
 TEST(Commands, EnabledWhenBound) {

@@ -70,7 +70,8 @@ TEST_F(Flow, NewSaveAsksForANameAndAppendsExtension) {
   EXPECT_EQ(ReadAll(work() / "demo.sxb"), "X=1\n");
   EXPECT_TRUE(fs::exists(work() / "demo.xbp"));
   EXPECT_TRUE(fs::exists(work() / "demo.xb"));
-  EXPECT_TRUE(fs::exists(work() / "demo.cset"));
+  // No character definitions of its own: no file of them.
+  EXPECT_FALSE(fs::exists(work() / "demo.cset"));
   EXPECT_EQ(f.sxbPage().text(), "");
   EXPECT_EQ(A(f, "Recent1")->text().toStdString(), (work() / "demo.sxb").string());
 }
@@ -318,6 +319,10 @@ TEST_F(Flow, DroppedFilesOnlyTheFirstCounts) {
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&f, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  // The drop is answered first; its question comes after it.
+  EXPECT_EQ(d.pending(), 1u);
+  for (int i = 0; i < 100 && d.pending(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_EQ(d.pending(), 0u);
   EXPECT_EQ(d.texts.at(0), "Load file " + a.string() + " ?");
   EXPECT_EQ(f.sxbPage().text(), "A=1\n");

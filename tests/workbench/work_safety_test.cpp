@@ -70,6 +70,7 @@ TEST_F(Safety, DamagedCharSetFileIsNotOverwritten) {
   // A program whose file loads again is saved as usual.
   fs::remove(work() / "c.cset");
   ASSERT_TRUE(f.loadProgram(a.string()));
+  f.workspace().charSets.SetPattern(2, 65, "FF00FF00FF00FF00");
   ASSERT_TRUE(f.saveProgram());
   EXPECT_TRUE(fs::exists(work() / "c.cset"));
 }
@@ -110,7 +111,7 @@ TEST_F(Safety, FailedSaveAsKeepsTheProgramsNameAndFiles) {
   A(f, "MnSaveAs")->trigger();
   EXPECT_EQ(d.pending(), 0u);
   EXPECT_EQ(f.workspace().sxbFile, a.string());
-  EXPECT_EQ(f.windowTitle(), title);
+  EXPECT_EQ(f.windowTitle(), "*" + title);  // still unsaved
   EXPECT_EQ(W<QLineEdit>(f, "EdFileXB")->text(), program);
   EXPECT_EQ(Q2S(W<QLineEdit>(f, "EdFilePrj")->text()), (work() / "a.xbp").string());
   ASSERT_TRUE(f.saveProgram());

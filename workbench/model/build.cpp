@@ -24,10 +24,12 @@ std::string ReadWholeFile(const std::string& name) {
   return text;
 }
 
-int32_t NumberField(const std::string& text) {
+// The number in a field of the Project page; the message names the field.
+int32_t NumberField(const char* field, const std::string& text) {
   std::string trimmed = TrimCtl(text);
   int value = 0;
-  if (trimmed.empty() || !ParseInt32(trimmed, value)) throw std::runtime_error(kNotANumber1 + trimmed + kNotANumber2);
+  if (trimmed.empty() || !ParseInt32(trimmed, value))
+    throw std::runtime_error(field + (kNotANumber1 + trimmed + kNotANumber2));
   return value;
 }
 
@@ -101,10 +103,10 @@ bool Tokenize(const BuildRequest& rq, CountingLog& log, const BuildHooks& hooks,
 
 Numbering ParseNumbering(const ProjectSettings& p) {
   Numbering n;
-  n.lineStart = NumberField(p.lineStart);
-  n.lineIncrement = NumberField(p.lineIncrement);
-  n.gosubStart = NumberField(p.gosubStart);
-  n.subStart = NumberField(p.subStart);
+  n.lineStart = NumberField(kFieldLineStart, p.lineStart);
+  n.lineIncrement = NumberField(kFieldIncrement, p.lineIncrement);
+  n.gosubStart = NumberField(kFieldGosub, p.gosubStart);
+  n.subStart = NumberField(kFieldSub, p.subStart);
   return n;
 }
 

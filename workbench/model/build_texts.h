@@ -28,7 +28,12 @@ inline constexpr char kPatchLinePrefix[] = "10000 DATA ";
 inline constexpr char kNoRuntimeFolder[] =
     "The program holds embedded assembler, but the compiler runtime folder is not set (Edit / Preferences). "
     "The embedded assembler files were not written.";
-inline constexpr char kNotANumber1[] = "\"";
+// The number fields, as the Project page names them.
+inline constexpr char kFieldLineStart[] = "Start Line Number";
+inline constexpr char kFieldIncrement[] = "Increment";
+inline constexpr char kFieldGosub[] = "Generated GOSUB";
+inline constexpr char kFieldSub[] = "SUB Routines";
+inline constexpr char kNotANumber1[] = ": \"";
 inline constexpr char kNotANumber2[] = "\" is an invalid integer";
 
 // Tokenize.

@@ -25,6 +25,14 @@ LogPage::LogPage(QWidget* parent) : QWidget(parent) {
   connect(log_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { menu_->popup(log_->mapToGlobal(p)); });
   layout->addWidget(log_, 1);
+  // The log follows its newest line while the reader is at the end; when the
+  // reader scrolls up, it stays there. A smaller log (the Integration panel
+  // shown) keeps the end in sight too.
+  QScrollBar* bar = log_->verticalScrollBar();
+  connect(bar, &QScrollBar::valueChanged, this, [this, bar](int v) { following_ = v >= bar->maximum(); });
+  connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int max) {
+    if (following_) bar->setValue(max);
+  });
 
   buttons_ = new QWidget;
   buttons_->setObjectName("PanelInt");
@@ -50,7 +58,10 @@ LogPage::LogPage(QWidget* parent) : QWidget(parent) {
 }
 
 void LogPage::append(const std::string& line) { log_->appendPlainText(Q(line)); }
-void LogPage::clear() { log_->clear(); }
+void LogPage::clear() {
+  log_->clear();
+  following_ = true;
+}
 
 std::string LogPage::text() const {
   std::string text;
@@ -62,6 +73,7 @@ std::string LogPage::text() const {
 void LogPage::refresh() {
   QScrollBar* bar = log_->verticalScrollBar();
   bar->setValue(bar->maximum());
+  following_ = true;
   log_->viewport()->repaint();
 }
 

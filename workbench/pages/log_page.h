@@ -38,4 +38,5 @@ class LogPage : public QWidget {
   QMenu* menu_ = nullptr;
   QWidget* buttons_ = nullptr;
   QPushButton* load_ = nullptr;
+  bool following_ = true;  // the log shows its last line
 };

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -11,7 +12,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSlider>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "workbench/model/project_rules.h"
@@ -19,6 +22,9 @@
 #include "workbench/widgets/widgets.h"
 
 namespace {
+
+// Marks the controls that take the wheel only with the focus.
+const char* const kWheelOnFocus = "wheelOnFocus";
 
 const char* const kLevelNames[] = {"Error",   "Warning",      "Information",
                                    "Verbose", "Very Verbose", "Unbelievable Verbose"};
@@ -168,14 +174,16 @@ ProjectPage::ProjectPage(QWidget* parent) : QScrollArea(parent) {
   autoRunBox_ = CheckBox("CBIntAutoRun", "Auto-Run");
   autoCompileBox_ = CheckBox("CBIntAutoCompile", "Auto-Compile");
   const IntegrationAction actions[] = {IntegrationAction::kLoad, IntegrationAction::kRun, IntegrationAction::kCompile};
+  const char* const headings[] = {"Load", "Run", "Compile"};
   int col = 0;
   for (IntegrationAction a : actions) {
     QPlainTextEdit* m = scriptEdit(a);
     m->setFixedHeight(110);
     m->setLineWrapMode(QPlainTextEdit::NoWrap);
     m->viewport()->installEventFilter(new DoubleClickFilter(m, [this, a] { fillDefaultScript(a); }));
-    ig->addWidget(m, 0, col);
-    ig->addWidget(autoBox(a), 1, col);
+    ig->addWidget(new QLabel(headings[col]), 0, col);
+    ig->addWidget(m, 1, col);
+    ig->addWidget(autoBox(a), 2, col);
     ig->setColumnStretch(col, 1);  // three scripts of equal width
     ++col;
     // The Auto boxes exclude each other, also when a project file ticks more.
@@ -199,6 +207,18 @@ ProjectPage::ProjectPage(QWidget* parent) : QScrollArea(parent) {
   ph->addWidget(commandActiveBox_);
   lay->addWidget(post);
   lay->addStretch();
+
+  // The wheel scrolls the page; a choice, number or slider takes it only
+  // when it has the focus (and the wheel alone never gives it the focus).
+  QList<QWidget*> wheelTakers;
+  for (auto* w : page->findChildren<QComboBox*>()) wheelTakers << w;
+  for (auto* w : page->findChildren<QAbstractSpinBox*>()) wheelTakers << w;
+  for (auto* w : page->findChildren<QSlider*>()) wheelTakers << w;
+  for (QWidget* w : wheelTakers) {
+    w->setFocusPolicy(Qt::StrongFocus);
+    w->setProperty(kWheelOnFocus, true);
+    w->installEventFilter(this);
+  }
 
   setWidget(page);
 }
@@ -384,6 +404,13 @@ void ProjectPage::showEvent(QShowEvent* event) {
 }
 
 bool ProjectPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Wheel && watched->property(kWheelOnFocus).toBool()) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && !w->hasFocus()) {
+      QCoreApplication::sendEvent(verticalScrollBar(), event);
+      return true;
+    }
+  }
   if (watched == packageList_ && event->type() == QEvent::Resize) {
     int cols = packageList_->width() / 250;
     if (cols < 1) cols = 1;

@@ -268,7 +268,13 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent), program
   ShowExampleSize(fontSizeBox_->value());
 
   // The dialog's messages name files and folders: shown as file names.
-  ui_.message = [this](const std::string& text) { QMessageBox::information(this, "Quorvel", ShownName(text)); };
+  // An error or a warning shows with its own icon.
+  ui_.message = [this](const std::string& text) {
+    const QMessageBox::Icon icon = text.rfind("Error", 0) == 0     ? QMessageBox::Critical
+                                   : text.rfind("Warning", 0) == 0 ? QMessageBox::Warning
+                                                                   : QMessageBox::Information;
+    QMessageBox(icon, "Quorvel", ShownName(text), QMessageBox::Ok, this).exec();
+  };
   ui_.confirm = [this](const std::string& caption, const std::string& text) {
     return QMessageBox::question(this, ShownName(caption), ShownName(text), QMessageBox::Yes | QMessageBox::Cancel) ==
            QMessageBox::Yes;

@@ -100,7 +100,7 @@ TEST_F(BuildModel, NumberFieldsMustBeDecimal) {
       MakeBuildRequest(kTranslateStep, project, app, dir.path(), nullptr);
       ADD_FAILURE() << bad;
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(e.what(), std::string("\"") + bad + "\" is an invalid integer");
+      EXPECT_EQ(e.what(), std::string("Generated GOSUB: \"") + bad + "\" is an invalid integer");
     }
   }
   // Tokenizing alone does not look at the numbering.
