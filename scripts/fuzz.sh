@@ -8,12 +8,14 @@
 # more than 10 s or a run above 2 GB. New inputs that reach new code are kept
 # in build-fuzz/fuzz-work/TARGET/corpus (the seeds stay in fuzz/corpus/TARGET);
 # a failing input is saved in build-fuzz/fuzz-work/TARGET/findings/.
-# FUZZ_WORKERS=N runs N processes for one target (libFuzzer's fork mode).
+# FUZZ_WORKERS=N runs N processes for one target (libFuzzer's fork mode);
+# FUZZ_BIN and FUZZ_WORK name other folders for the programs and the work
+# (a long run from a copy of the programs while the build goes on).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-bin=$root/build-fuzz/fuzz
-work=$root/build-fuzz/fuzz-work
+bin=${FUZZ_BIN:-$root/build-fuzz/fuzz}
+work=${FUZZ_WORK:-$root/build-fuzz/fuzz-work}
 
 targets() {
   for f in "$bin"/*_fuzz; do
