@@ -125,6 +125,32 @@ titles = b"Bank;Number;File;Padding;Offset;Length;>>;Size;Entry;Comment;Sort"
 seed("cart", "list", b"\x00\x04" + titles + b"\r\n0;1;prog.bin;;;;;12;;\"first bank\";0010001\r\n1;1;b.bin;8192;2;4;96;;;;\r\n\0"
      + b"\xaa" * 64 + b"\0" + b"\x60\x00" * 16)
 
+# Pattern hex lines: the hex-line cases of the pixel editor's tests.
+for n, m in enumerate(re.finditer(r'\{"((?:[^"\\]|\\.)*)", (\d), "[0-9A-F]+"\}', read("tests/tools/pattern_model_test.cpp").decode("latin-1"))):
+    seed("pattern", "hex%02d" % n, bytes([int(m.group(2)), 65]) + ast.literal_eval('"' + m.group(1) + '"').encode("latin-1"))
+seed("pattern", "sprite", b"\x01\x80" + b'CALL CHAR(128,"' + b"0F" * 32 + b'")')
+
+
+# Hex to BIN$: options, max Char, columns, then UTF-16 text.
+def u16(t):
+    return t.encode("utf-16-le")
+
+
+seed("hex_to_bin", "data", b"\x09\x60\x02\x05" + u16("byte >0A,>0F\r\n01 02 0A FF\t1234\u2028abcdef") + b"\0\0" + u16("FF"))
+seed("hex_to_bin", "plain", b"\x16\x08\x00\x00" + u16(">3C42,>8181\n  DATA 0000"))
+
+# XB listings for the import: the import tests' listings, renames after NUL.
+imp = read("tests/language/xb_import_test.cpp").decode("latin-1")
+for n, m in enumerate(re.finditer(r'((?:\s*"\d+ (?:[^"\\]|\\.)*"\n)+)', imp)):
+    text = "".join(ast.literal_eval(x) for x in re.findall(r'"(?:[^"\\]|\\.)*"', m.group(1)))
+    seed("xb_import", "listing%02d" % n, text.encode("latin-1") + b"\0LOOP\nSTART\n1BAD\n")
+
+# TIdBit sources for the label translator: the tests' sources.
+lt = read("tests/language/label_translator_test.cpp").decode("latin-1")
+for n, m in enumerate(re.finditer(r'TidbitRun(?: r)?\(((?:\s*"(?:[^"\\]|\\.)*"\s*)+)[,)]', lt)):
+    text = "".join(ast.literal_eval(x) for x in re.findall(r'"(?:[^"\\]|\\.)*"', m.group(1)))
+    seed("label_translator", "source%02d" % n, b"\x01\x0a" + text.encode("latin-1"))
+
 if __name__ == "__main__":
     for target, seeds in corpora.items():
         d = os.path.join(OUT, target)

@@ -3,4 +3,5 @@
 # tests/fuzz/CMakeLists.txt (their corpora replayed as tests).
 set(QUORVEL_FUZZ_TARGETS
   tokenizer:language translator:language assembler:assembler charset:language vxr:language ini:common
-  data_file:tools data_records:tools radix100:tools cart:tools)
+  data_file:tools data_records:tools radix100:tools cart:tools pattern:tools hex_to_bin:tools
+  xb_import:language label_translator:language)

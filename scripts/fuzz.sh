@@ -26,7 +26,7 @@ targets() {
 # Per-target dictionary and largest input tried.
 dict_of() {
   case "$1" in
-    tokenizer) echo xb.dict ;;
+    tokenizer | xb_import | label_translator) echo xb.dict ;;
     translator) echo sxb.dict ;;
     assembler) echo asm.dict ;;
   esac
@@ -42,6 +42,11 @@ max_len_of() {
 # nothing was found.
 run_target() {
   local t=$1 secs=$2
+  # libFuzzer takes 0 as "for ever"
+  if ! [[ $secs =~ ^[0-9]+$ ]] || [ "$secs" -lt 1 ]; then
+    echo "fuzz: the run time must be a whole number of at least 1" >&2
+    return 2
+  fi
   local exe=$bin/${t}_fuzz dir=$work/$t
   if [ ! -x "$exe" ]; then
     echo "fuzz: no target $t (build it with scripts/build.sh fuzz)" >&2
@@ -104,6 +109,7 @@ case "${1:-}" in
     ;;
   *)
     minutes=${2:-10}
+    [[ $minutes =~ ^[0-9]+$ ]] || { echo "fuzz: MINUTES must be a whole number" >&2; exit 2; }
     run_target "$1" $((minutes * 60))
     ;;
 esac
