@@ -46,6 +46,15 @@ inline constexpr int kMaxConditionLevels = 10;
 inline constexpr int kMaxQueuedErrors = 10;
 inline constexpr size_t kMaxLineLength = 255;
 inline constexpr size_t kMaxCopyDepth = 8;
+// The largest source or COPY file read (bytes).
+inline constexpr uintmax_t kMaxInputFileSize = uintmax_t{16} << 20;
+
+// What became of an attempt to read an input file.
+enum class InputStatus {
+  kRead,
+  kCannotOpen,  // missing, a folder, or a read failure
+  kNotAFile,    // a device, pipe or socket, or a file above kMaxInputFileSize
+};
 
 struct SymbolRecord {
   char name[8] = {};
@@ -267,8 +276,8 @@ class AsmContext {
   // returns the read error (0, 5 or 7).
   int ReadQuotedOperand(char quote, size_t max_chars, std::string& text);
   void EndOfSourcePass();
-  bool ResolveCopyFile(const std::string& name, InputFile& file);
-  bool OpenInput(const std::string& name, InputFile& file);
+  InputStatus ResolveCopyFile(const std::string& name, InputFile& file);
+  InputStatus OpenInput(const std::string& name, InputFile& file);
   void SetConditionState(int kind, const char* operand, int line_key);
   std::vector<std::string> SplitItems(char* operand);
   // DEF and REF: lists the line (pass 2) and returns the valid names, cut to 6.
@@ -283,6 +292,10 @@ class AsmContext {
   bool CloseObjectRecord(int col_limit, int item_limit, size_t length);
   void CloseRecordIfUsed();
   void WriteObjectText(const std::string& text);
+  // Writes one word of data at address and records which of its bytes the
+  // program laid down (mask: 2 the high byte, 1 the low byte). Returns the
+  // mask of the word's bytes laid down before (0 when nothing was written).
+  int WriteWord(uint32_t address, int loc_flag, uint16_t value, int value_rel, uint16_t value_seg, int laid_mask);
   void ListWrite(const std::string& text);
   void OutWrite(const std::string& text);
   void CloseFiles();
@@ -356,18 +369,21 @@ class AsmContext {
   uint16_t obj_checksum_ = 0;
   uint16_t obj_sequence_ = 1;
   std::string obj_record_;
-  int32_t last_load_seg_ = -1;
-  int64_t last_load_addr_ = -1;
-  int last_load_flag_ = -1;
-  bool data_since_load_ = false;  // a data word moved the loader past the last load address
-  int64_t last_data_addr_ = -1;
-  int last_data_flag_ = -1;
-  int32_t last_data_seg_ = -1;  // segment row of the last data word
+  // Where the loader puts the next data word: the segment row, address and
+  // relocation flag of the last load address written, the address advanced by
+  // 2 for every data word since (-1: no load address yet).
+  int32_t loader_row_ = -1;
+  int64_t loader_addr_ = -1;
+  int loader_flag_ = -1;
+  // Bytes laid down in the object file so far, by segment row (each a bitmap
+  // of 65536 addresses, made when the row first receives data).
+  std::vector<std::vector<bool>> laid_bytes_;
   bool byte_pending_ = false;
   uint32_t pending_addr_ = 0;
   uint8_t pending_byte_ = 0;
   int pending_rel_ = 0;
   int pending_loc_flag_ = 0;
+  uint32_t pending_line_ = 0;
 
   // listing and errors
   int page_lines_ = 999;

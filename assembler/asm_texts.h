@@ -87,7 +87,9 @@ inline constexpr const char* kMsgNoInput = "No input file\n";
 inline constexpr const char* kMsgCompressed = "Compressed object code is not functional ... do not use this option.\n";
 inline constexpr const char* kMsgSyncDetail = "NAME: %s, PREVIOUS VALUE: >%04X, NEW VALUE: >%04X";
 inline constexpr const char* kMsgRefAtZero =
-    "WARNING: REFERENCE TO %s AT ADDRESS >0000 ENDS ITS CHAIN, LATER REFERENCES ARE LOST";
+    "WARNING: REFERENCE TO %s AT ADDRESS >0000 ENDS ITS CHAIN, IT AND THE REFERENCES BEFORE IT ARE LOST";
+inline constexpr const char* kMsgLoneByte =
+    "WARNING: BYTE AT >%04X LOST, THE LONE BYTE AT >%04X IS WRITTEN AS A WHOLE WORD - %04u";
 inline constexpr const char* kUndefinedHeading = "THE FOLLOWING SYMBOLS ARE UNDEFINED:";
 inline constexpr const char* kPass1Errors = " PASS 1 ERRORS\n";
 inline constexpr const char* kPass2Errors = " PASS 2 ERRORS\n";

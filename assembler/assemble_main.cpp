@@ -168,7 +168,7 @@ int AsmContext::AssembleMain(const std::vector<std::string>& args) {
       return error_count_ ? 1 : 0;
     }
     const std::string& src = *opt_.source_name;
-    if (!OpenInput(src, source_)) {
+    if (OpenInput(src, source_) != InputStatus::kRead) {
       ReportMessage(Fmt(kMsgCantOpenInput, src.c_str()));
       FatalExit(2);
     }
@@ -238,7 +238,11 @@ int AsmContext::AssembleMain(const std::vector<std::string>& args) {
     // pass 2
     PrepareSegmentsForPass();
     PassTwo();
+    // A byte still pending is written now; a warning it gives follows the
+    // last line.
+    line_warnings_.clear();
     FlushByte();
+    for (const std::string& w : line_warnings_) ReportErrorText(w);
     CloseRecordIfUsed();
     if (start_symbol_) {
       ObjField(Fmt("%c%04X", (start_symbol_->flags & kRelocatable) ? '2' : '1', start_symbol_->value), 66, 12);

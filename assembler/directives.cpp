@@ -185,9 +185,12 @@ void AsmContext::ReserveBlock(bool label_at_end) {
   } else {
     r.overflow = 0;
   }
+  // An empty block changes nothing: a pending byte can still pair with the
+  // next one.
+  bool moves = size != 0;
   if (label_at_end && ok) {
     // BES: the label names the address after the block
-    if (pass_ == 2) WriteLoadAddress(location_counter_, current_relocatable_);
+    if (pass_ == 2 && moves) WriteLoadAddress(location_counter_, current_relocatable_);
     location_counter_ += size;
     if (current_label_) {
       current_label_->value = static_cast<uint16_t>(location_counter_);
@@ -200,8 +203,10 @@ void AsmContext::ReserveBlock(bool label_at_end) {
   if (pass_ == 2) {
     ListCodeLine(static_cast<int32_t>(location_counter_ & 0xFFFF), -1);
     if (r.overflow) QueueError(kErrOverflow);
-    FlushByte();
-    WriteLoadAddress(location_counter_, current_relocatable_);
+    if (moves) {
+      FlushByte();
+      WriteLoadAddress(location_counter_, current_relocatable_);
+    }
     LabelCheck();
   }
   if (!label_at_end) location_counter_ += size;
@@ -499,9 +504,14 @@ void AsmContext::DirCopy() {
     return;
   }
   InputFile f;
-  if (!ResolveCopyFile(name, f)) {
+  InputStatus status = ResolveCopyFile(name, f);
+  if (status == InputStatus::kCannotOpen) {
     ReportMessage(Fmt(kMsgCantOpenInput, name));
     FatalExit(2);
+  }
+  if (status == InputStatus::kNotAFile) {
+    QueueError(kErrCopy);
+    return;
   }
   // A file that is already being read would copy itself without end.
   bool cycle = SameFile(f.path, source_.path);

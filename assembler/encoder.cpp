@@ -145,6 +145,8 @@ bool AsmContext::CheckRegister(ExprResult& r, int err) {
 
 void AsmContext::ChainReference(ExprResult& a, SymbolRecord* x) {
   if (!x || !(x->flags & kIsRef)) return;
+  // A dummy section writes nothing, so its words cannot carry a chain.
+  if (current_segment_ == 0) return;
   // The word joins the symbol's reference chain: it holds the previous chain
   // address and becomes the new head.
   a.value = x->value;
@@ -154,7 +156,8 @@ void AsmContext::ChainReference(ExprResult& a, SymbolRecord* x) {
   x->segment_type = current_segment_;
   if (current_relocatable_) x->flags |= kRelocatable;
   else x->flags &= static_cast<uint8_t>(~kRelocatable);
-  if ((location_counter_ & 0xFFFF) == 0 && current_segment_ != 0)
+  // The next reference's link would be 0, the end of the chain.
+  if ((location_counter_ & 0xFFFF) == 0)
     line_warnings_.push_back(Fmt(kMsgRefAtZero, x->name));
 }
 

@@ -13,13 +13,10 @@ void AsmContext::ResetObjectState() {
   obj_checksum_ = 0;
   obj_sequence_ = 1;
   obj_record_.clear();
-  last_load_seg_ = -1;
-  last_load_addr_ = -1;
-  last_load_flag_ = -1;
-  data_since_load_ = false;
-  last_data_addr_ = -1;
-  last_data_flag_ = -1;
-  last_data_seg_ = -1;
+  loader_row_ = -1;
+  loader_addr_ = -1;
+  loader_flag_ = -1;
+  laid_bytes_.clear();
   byte_pending_ = false;
 }
 
@@ -76,16 +73,14 @@ void AsmContext::WriteLoadAddress(uint32_t address, int flag) {
   if (!obj_file_ || opt_.compressed) return;
   if (current_segment_ == 0) return;
   uint16_t addr = static_cast<uint16_t>(address);
-  // The field is left out only when the loader already stands at this
-  // address; after data words it has moved on (an origin back to the same
-  // address overwrites what was laid down there).
-  if (obj_column_ > 0 && !data_since_load_ && last_load_seg_ == current_segment_ && last_load_addr_ == addr &&
-      last_load_flag_ == flag)
-    return;
-  data_since_load_ = false;
-  last_load_seg_ = current_segment_;
-  last_load_addr_ = addr;
-  last_load_flag_ = flag;
+  int32_t row = current_segment_ & 0xFF;
+  // Left out only when the loader already stands at this address: after data
+  // words it has moved on (an origin back to the same address overwrites what
+  // was laid down there), and a new record always starts with one.
+  if (obj_column_ > 0 && loader_row_ == row && loader_addr_ == addr && loader_flag_ == flag) return;
+  loader_row_ = row;
+  loader_addr_ = addr;
+  loader_flag_ = flag;
   std::string f;
   switch (current_segment_) {
     case 1: f = Fmt("9%04X", addr); break;
@@ -98,18 +93,19 @@ void AsmContext::WriteLoadAddress(uint32_t address, int flag) {
 }
 
 void AsmContext::WriteDataWord(uint32_t address, int loc_flag, uint16_t value, int value_rel, uint16_t value_seg) {
-  if (!obj_file_ || opt_.compressed) return;
-  if (current_segment_ == 0) return;
+  WriteWord(address, loc_flag, value, value_rel, value_seg, 3);
+}
+
+int AsmContext::WriteWord(uint32_t address, int loc_flag, uint16_t value, int value_rel, uint16_t value_seg,
+                          int laid_mask) {
+  if (!obj_file_ || opt_.compressed) return 0;
+  if (current_segment_ == 0) return 0;
   uint16_t addr = static_cast<uint16_t>(address);
-  // A word that continues the last one in another segment (after DEND, CEND
-  // or PEND, which write no load address) needs its own load address.
   int32_t row = current_segment_ & 0xFF;
-  if (last_data_addr_ < 0 || addr != static_cast<uint16_t>(last_data_addr_ + 2) || loc_flag != last_data_flag_ ||
-      row != last_data_seg_)
-    WriteLoadAddress(addr, loc_flag);
-  last_data_addr_ = addr;
-  last_data_flag_ = loc_flag;
-  last_data_seg_ = row;
+  // The loader puts a data word where its last load address, advanced by 2
+  // per word, points; any other address needs a load address first (after an
+  // odd one from BSS, BES or an origin, after another segment, after a gap).
+  if (loader_row_ != row || loader_addr_ != addr || loader_flag_ != loc_flag) WriteLoadAddress(addr, loc_flag);
   std::string f;
   if (!value_rel) {
     f = Fmt("B%04X", value);
@@ -126,7 +122,16 @@ void AsmContext::WriteDataWord(uint32_t address, int loc_flag, uint16_t value, i
     WriteLoadAddress(addr, loc_flag);
   }
   ObjField(f, 66, 12);
-  data_since_load_ = true;
+  loader_addr_ = static_cast<uint16_t>(addr + 2);
+  // The loader writes whole words at even addresses.
+  uint16_t even = static_cast<uint16_t>(addr & ~1u);
+  if (laid_bytes_.size() <= static_cast<size_t>(row)) laid_bytes_.resize(static_cast<size_t>(row) + 1);
+  std::vector<bool>& laid = laid_bytes_[static_cast<size_t>(row)];
+  if (laid.empty()) laid.assign(65536, false);
+  int before = (laid[even] ? 2 : 0) | (laid[even + 1u] ? 1 : 0);
+  if (laid_mask & 2) laid[even] = true;
+  if (laid_mask & 1) laid[even + 1u] = true;
+  return before;
 }
 
 void AsmContext::PutByte(uint32_t address, uint8_t byte, int relocatable) {
@@ -144,15 +149,21 @@ void AsmContext::PutByte(uint32_t address, uint8_t byte, int relocatable) {
   pending_byte_ = byte;
   pending_rel_ = relocatable;
   pending_loc_flag_ = current_relocatable_;
+  pending_line_ = line_number_;
 }
 
 void AsmContext::FlushByte() {
   if (!byte_pending_) return;
   byte_pending_ = false;
-  if (pending_addr_ & 1)
-    WriteDataWord(pending_addr_ - 1, pending_loc_flag_, pending_byte_, pending_rel_, 2);
-  else
-    WriteDataWord(pending_addr_, pending_loc_flag_, static_cast<uint16_t>(pending_byte_ * 256), pending_rel_, 2);
+  // A lone byte is written as the half of its word; the format has no way to
+  // leave the other half alone, so a byte laid down there before is lost.
+  bool low = (pending_addr_ & 1) != 0;
+  uint16_t word = low ? pending_byte_ : static_cast<uint16_t>(pending_byte_ * 256);
+  int own = low ? 1 : 2;
+  int before = WriteWord(pending_addr_ & ~1u, pending_loc_flag_, word, pending_rel_, 2, own);
+  if (before & (3 - own))
+    line_warnings_.push_back(Fmt(kMsgLoneByte, static_cast<unsigned>((pending_addr_ ^ 1u) & 0xFFFF),
+                                 static_cast<unsigned>(pending_addr_ & 0xFFFF), static_cast<unsigned>(pending_line_)));
 }
 
 void AsmContext::WriteSegmentRecord(size_t row) {

@@ -2,6 +2,7 @@
 // assembly.
 #include <cctype>
 #include <cstring>
+#include <fstream>
 
 #include "assembler/asm_context.h"
 #include "assembler/asm_format.h"
@@ -164,18 +165,34 @@ bool AsmContext::ConditionalDirective(char* line) {
   return false;
 }
 
-bool AsmContext::OpenInput(const std::string& name, InputFile& file) {
+InputStatus AsmContext::OpenInput(const std::string& name, InputFile& file) {
   auto found = FindFileNoCase(name);
-  if (!found) return false;
+  if (!found) return InputStatus::kCannotOpen;
   std::error_code ec;
-  if (fs::is_directory(*found, ec)) return false;
+  fs::file_status st = fs::status(*found, ec);
+  if (ec || fs::is_directory(st)) return InputStatus::kCannotOpen;
+  // Only a regular file of bounded size is read: a device or a pipe can give
+  // bytes without end.
+  if (!fs::is_regular_file(st)) return InputStatus::kNotAFile;
+  uintmax_t size = fs::file_size(*found, ec);
+  if (ec) return InputStatus::kCannotOpen;
+  if (size > kMaxInputFileSize) return InputStatus::kNotAFile;
+  std::ifstream in(*found, std::ios::binary);
+  if (!in) return InputStatus::kCannotOpen;
+  std::string data;
+  char buf[65536];
+  while (data.size() <= kMaxInputFileSize && (in.read(buf, sizeof buf) || in.gcount() > 0))
+    data.append(buf, static_cast<size_t>(in.gcount()));
+  if (in.bad()) return InputStatus::kCannotOpen;
+  if (data.size() > kMaxInputFileSize) return InputStatus::kNotAFile;  // it grew while being read
   file.name = name;
   file.path = *found;
   file.pos = 0;
-  return ReadFileBytes(*found, file.data);
+  file.data.swap(data);
+  return InputStatus::kRead;
 }
 
-bool AsmContext::ResolveCopyFile(const std::string& copy_name, InputFile& file) {
+InputStatus AsmContext::ResolveCopyFile(const std::string& copy_name, InputFile& file) {
   std::string name = copy_name.substr(0, 259);
   // 1. substitution of a leading prefix
   IniFile ini(ini_path_);

@@ -285,7 +285,7 @@ int AsmContext::EvaluateExpression(const char* text, ExprResult& r) {
     } else if (c == '\'') {
       ++p;
       int count = 0;
-      bool too_long = false;
+      bool too_long = false, closed = false;
       while (*p) {
         char ch = *p;
         if (ch == '\'') {
@@ -293,19 +293,24 @@ int AsmContext::EvaluateExpression(const char* text, ExprResult& r) {
             ++p;  // a doubled quote is one quote character
           } else {
             ++p;
+            closed = true;
             break;
           }
         }
         ++p;
         if (count < 2) {
           t = t * 256 + static_cast<uint8_t>(ch);
-        } else if (!too_long) {
+        } else {
           too_long = true;
-          QueueError(kErrSyntax);
         }
         ++count;
       }
-      if (too_long) t = 0;
+      if (!closed) {
+        e = kErrSyntax;  // a constant without its closing quote
+      } else if (too_long) {
+        QueueError(kErrSyntax);
+        t = 0;
+      }
     } else if (IsLetter(c)) {
       ExprResult term;
       bool known = false;

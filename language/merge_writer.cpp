@@ -1,7 +1,6 @@
 #include "language/merge_writer.h"
 
 #include "language/ti_headers.h"
-#include "language/token_table.h"
 #include "language/tokenizer_messages.h"
 
 namespace xbt {
@@ -38,11 +37,15 @@ std::string BuildMergeData(const std::vector<TLine>& lines) {
   return d;
 }
 
-std::string BuildMergeFile(const std::vector<TLine>& lines, bool v9t9, std::string_view ti_name, const TLogProc& log) {
-  std::string data = BuildMergeData(lines);
+std::string BuildMergeFile(const std::vector<TLine>& lines, bool v9t9, std::string_view ti_name) {
+  // The console merges records of at most 163 bytes: a longer one would be
+  // lost or cut when the file is merged, so such a file is not written.
+  std::string long_lines;
   for (const auto& l : lines)
     if (l.Tokens.size() + 3 > kMergeRecordLength)
-      TokenizerLog(log, kLogWarning, std::string(msg::kMergeLongRecord) + std::to_string(l.LineNr));
+      long_lines += (long_lines.empty() ? "" : ", ") + std::to_string(l.LineNr);
+  if (!long_lines.empty()) throw WriteError(std::string(msg::kMergeLongRecord) + long_lines);
+  std::string data = BuildMergeData(lines);
   const uint32_t m = static_cast<uint32_t>(data.size());
   std::string out = ti::BuildFileHeader(ti::MergeDescriptor(m), v9t9, ti_name);
   out += data;

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/log.h"
 #include "language/tokenized_line.h"
 
 namespace xbt {
@@ -21,7 +20,8 @@ constexpr size_t kMergeRecordLength = 163;
 std::string BuildMergeData(const std::vector<TLine>& lines);
 
 // The whole MERGE file: header, data and zeros to the end of the last sector.
-// Lines whose record exceeds 163 bytes are reported at level 1.
-std::string BuildMergeFile(const std::vector<TLine>& lines, bool v9t9, std::string_view ti_name, const TLogProc& log);
+// Throws WriteError as BuildMergeData does, and when a line's record exceeds
+// 163 bytes (the message names every such line).
+std::string BuildMergeFile(const std::vector<TLine>& lines, bool v9t9, std::string_view ti_name);
 
 }  // namespace xbt

@@ -14,7 +14,7 @@ const std::array<TTokenDef, kTokenCount> TokenTable = {{
     {"UNTRACE", 0x91}, {"WARNING", 0xA6}, {"ACCEPT", 0xA4}, {"APPEND", 0xF9},
     {"DELETE", 0x99}, {"LINPUT", 0xAA}, {"OPTION", 0x9E}, {"OUTPUT", 0xF7},
     {"RETURN", 0x88}, {"SUBEND", 0xA8}, {"UALPHA", 0xEA}, {"UPDATE", 0xF8},
-    {"BREAK", 0x8E}, {"ALPHA", 0xE7}, {"CLOSE", 0xA0}, {"DIGIT", 0xE9},
+    {"BREAK", 0x8E}, {"CLOSE", 0xA0}, {"DIGIT", 0xE9},
     {"ERASE", 0xEF}, {"ERROR", 0xA5}, {"FIXED", 0xFA}, {"GOSUB", 0x87},
     {"IMAGE", 0xA3}, {"INPUT", 0x92}, {"PRINT", 0x9C}, {"TRACE", 0x90},
     {"USING", 0xED}, {"BASE", 0xF1}, {"BEEP", 0xEE}, {"CALL", 0x9D},

@@ -14,12 +14,13 @@ struct TTokenDef {
   int32_t Token;
 };
 
-constexpr int kTokenCount = 113;
+constexpr int kTokenCount = 112;
 // Rows 0..2 are the pseudo tokens, then the keywords longest first, then "::"
-// and the one-character operators and punctuation.
+// and the one-character operators and punctuation. Extended BASIC has no
+// ALPHA keyword (byte E7 is unused); VALIDATE takes UALPHA, DIGIT, NUMERIC.
 extern const std::array<TTokenDef, kTokenCount> TokenTable;
 constexpr int kFirstKeywordRow = 3;
-constexpr int kKeywordCount = 93;  // rows 3..95 (0-based)
+constexpr int kKeywordCount = 92;  // rows 3..94 (0-based)
 
 // Pseudo token bytes.
 constexpr uint8_t kTokUnquoted = 0xC8;

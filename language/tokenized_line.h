@@ -9,7 +9,7 @@ namespace xbt {
 
 struct TLine {
   int32_t LineNr = 0;
-  std::string Text;    // the statement part, trimmed, at most 255 characters
+  std::string Text;    // the statement part, trimmed
   std::string Tokens;  // token bytes, without the length byte and the end byte
 };
 

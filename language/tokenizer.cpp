@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
+#include <unordered_set>
 
 #include "common/file_util.h"
 #include "common/text.h"
@@ -18,18 +18,20 @@ namespace xbt {
 namespace {
 
 // Token bytes the pass looks at.
-constexpr uint8_t kTokElse = 0x81, kTokSep = 0x82, kTokBang = 0x83, kTokGo = 0x85, kTokGoto = 0x86,
-                  kTokGosub = 0x87, kTokReturn = 0x88, kTokBreak = 0x8E, kTokUnbreak = 0x8F, kTokData = 0x93,
-                  kTokRestore = 0x94, kTokRem = 0x9A, kTokCall = 0x9D, kTokSub = 0xA1, kTokImage = 0xA3,
-                  kTokError = 0xA5, kTokRun = 0xA9, kTokThen = 0xB0, kTokTo = 0xB1, kTokComma = 0xB3,
-                  kTokOpen = 0xB7, kTokEquals = 0xBE, kTokUsing = 0xED;
+constexpr uint8_t kTokElse = 0x81, kTokBang = 0x83, kTokGo = 0x85, kTokGoto = 0x86, kTokGosub = 0x87,
+                  kTokReturn = 0x88, kTokBreak = 0x8E, kTokUnbreak = 0x8F, kTokRestore = 0x94, kTokRem = 0x9A,
+                  kTokCall = 0x9D, kTokSub = 0xA1, kTokError = 0xA5, kTokRun = 0xA9, kTokThen = 0xB0,
+                  kTokTo = 0xB1, kTokComma = 0xB3, kTokOpen = 0xB7, kTokEquals = 0xBE, kTokUsing = 0xED;
 
-enum class Src : uint8_t { Text, Blank, Quoted, Comment };
+enum class Src : uint8_t { Text, Quoted, Comment };
 enum class Conv : uint8_t { None, Token, LineNumber, Unquoted, Quoted, Variable, Comment, Other };
 
 inline unsigned char U8(char c) { return static_cast<unsigned char>(c); }
 
 std::string Dec(int64_t v) { return std::to_string(v); }
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // Digits, periods, an E (either case) that is not first, and a sign directly
 // after such an E: 12, 1.5, .5, 1E10, 1e-5, 1.5E+3.
@@ -45,18 +47,42 @@ bool IsNumericAtom(std::string_view s) {
   return true;
 }
 
-// A number up to its exponent letter: "1E", "1.5e", ".5E" (the sign may follow).
-bool IsMantissaWithE(std::string_view s) {
-  if (s.size() < 2 || (s.back() != 'E' && s.back() != 'e')) return false;
-  bool digit = false;
-  for (size_t i = 0; i + 1 < s.size(); ++i) {
-    unsigned char c = U8(s[i]);
-    if (IsDigit(c))
-      digit = true;
-    else if (c != '.')
-      return false;
+// End of the number that starts at i: digits and periods, then an exponent
+// (E, a sign, digits). A letter ends it, so "1TO" is 1 and TO; an E followed
+// by a letter is not an exponent ("100ELSE" is 100 and ELSE).
+size_t NumberEnd(std::string_view w, size_t i) {
+  while (i < w.size() && (IsDigit(U8(w[i])) || w[i] == '.')) ++i;
+  if (i < w.size() && (w[i] == 'E' || w[i] == 'e') && !(i + 1 < w.size() && IsAsciiLetter(w[i + 1]))) {
+    ++i;
+    if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
+    while (i < w.size() && IsDigit(U8(w[i]))) ++i;
   }
-  return digit;
+  return i;
+}
+
+// End of the name or keyword that starts at i: up to a delimiter, a quote or a tab.
+size_t WordEnd(std::string_view w, size_t i) {
+  while (i < w.size() && !IsAtomDelimiter(U8(w[i])) && w[i] != '"' && w[i] != '\t') ++i;
+  return i;
+}
+
+// The quoted string whose opening quote is at c, up to its closing quote or
+// the end of the text ("" inside stands for one quote); c moves past it.
+std::string ReadQuoted(std::string_view w, size_t& c) {
+  std::string s;
+  for (++c; c < w.size(); ++c) {
+    if (w[c] == '"') {
+      if (c + 1 < w.size() && w[c + 1] == '"') {
+        s += '"';
+        ++c;
+        continue;
+      }
+      ++c;
+      break;
+    }
+    s += w[c];
+  }
+  return s;
 }
 
 int HexValue(unsigned char c) {
@@ -65,36 +91,59 @@ int HexValue(unsigned char c) {
   return c - 'a' + 10;
 }
 
-// Expands BIN$("hex") literals into quoted text with those bytes (a quote
-// byte doubled). The search goes on after each expanded literal, so decoded
-// bytes are never read as a literal again. False on a bad hex digit.
-bool ExpandBinLiterals(std::string& work) {
-  size_t from = 0;
-  for (;;) {
-    const size_t p = FindNoCase(work, "BIN$(\"", from);
-    if (p == std::string::npos) return true;
-    std::string nw = work.substr(0, p) + '"';
-    size_t q = p + 6;
-    while (q + 1 < work.size() && work[q] != '"') {
-      if (!IsHexDigit(U8(work[q])) || !IsHexDigit(U8(work[q + 1]))) return false;
-      char b = static_cast<char>(HexValue(U8(work[q])) * 16 + HexValue(U8(work[q + 1])));
-      nw += b;
-      if (b == '"') nw += '"';
-      q += 2;
-    }
-    nw += '"';
-    const size_t resume = nw.size();
-    if (q + 2 < work.size()) nw += work.substr(q + 2);
-    if (nw.size() > kMaxText) nw.resize(kMaxText);
-    work = std::move(nw);
-    from = std::min(resume, work.size());
-  }
+// True when BIN$(" (any case) starts at p.
+bool StartsBinLiteral(std::string_view w, size_t p) {
+  return p + 6 <= w.size() && EqualsNoCase(w.substr(p, 6), "BIN$(\"");
 }
 
-std::string TiNameOf(std::string_view file) {
-  const size_t cut = file.find_last_of("/\\:");
-  std::string_view name = cut == std::string_view::npos ? file : file.substr(cut + 1);
-  return UpperAscii(name.substr(0, 9));
+// The bytes of the BIN$ literal whose hex digits start at q: pairs of digits
+// up to the closing quote. end: just after the closing quote and the
+// character after it (the closing parenthesis). False on a bad digit.
+bool DecodeBinLiteral(std::string_view w, size_t q, std::string& bytes, size_t& end) {
+  bytes.clear();
+  while (q + 1 < w.size() && w[q] != '"') {
+    if (!IsHexDigit(U8(w[q])) || !IsHexDigit(U8(w[q + 1]))) return false;
+    bytes += static_cast<char>(HexValue(U8(w[q])) * 16 + HexValue(U8(w[q + 1])));
+    q += 2;
+  }
+  end = std::min(q + 2, w.size());
+  return true;
+}
+
+// Replaces the BIN$ literals outside quoted strings of a DATA or IMAGE text
+// by quoted strings of their bytes (a quote byte doubled). False on a bad digit.
+bool ExpandBinLiterals(std::string& text) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '"') {
+      size_t e = text.find('"', i + 1);
+      e = e == std::string::npos ? text.size() : e + 1;
+      out.append(text, i, e - i);
+      i = e;
+    } else if (StartsBinLiteral(text, i) && (i == 0 || WordEnd(text, i - 1) == i - 1)) {  // not inside a name
+      std::string bytes;
+      if (!DecodeBinLiteral(text, i + 6, bytes, i)) return false;
+      out += '"';
+      for (char b : bytes) out.append(b == '"' ? 2 : 1, b);
+      out += '"';
+    } else {
+      out += text[i++];
+    }
+  }
+  text = std::move(out);
+  return true;
+}
+
+// TI file name of an output: the file's name without folder and extension,
+// upper case, cut to 10 characters (cut tells whether it had to be).
+std::string TiNameOf(std::string_view file, bool& cut) {
+  const size_t sep = file.find_last_of("/\\:");
+  std::string_view name = sep == std::string_view::npos ? file : file.substr(sep + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+  cut = name.size() > kMaxTiName;
+  return UpperAscii(name.substr(0, kMaxTiName));
 }
 
 // Bytes 0 shown as "#" for the log.
@@ -112,11 +161,8 @@ bool IsKnownMemSetting(std::string_view v) {
 // Reads a whole file: 0 done, 1 cannot open, 2 cannot read.
 int ReadWhole(const std::string& name, std::string& out) {
   std::error_code ec;
-  if (name.empty() || fs::is_directory(name, ec)) return 1;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return 1;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return in.bad() ? 2 : 0;
+  if (name.empty() || fs::is_directory(name, ec) || !std::ifstream(name, std::ios::binary)) return 1;
+  return ReadFileBytes(name, out) ? 0 : 2;
 }
 
 }  // namespace
@@ -159,8 +205,16 @@ void Tokenizer::ParseOptions(std::string_view options, std::string_view program_
   }
   tibas_ = u.find("-TIBAS") != std::string::npos;
   v9t9_ = u.find("-V9T9") != std::string::npos;
-  program_ti_name_ = TiNameOf(program_file);
-  merge_ti_name_ = TiNameOf(merge_file);
+  bool program_cut = false, merge_cut = false;
+  program_ti_name_ = TiNameOf(program_file, program_cut);
+  merge_ti_name_ = TiNameOf(merge_file, merge_cut);
+  // The names go into V9T9 headers only.
+  if (v9t9_) {
+    if (!program_file.empty() && program_cut) Log(kLogWarning, std::string(msg::kTiNameCut) + program_ti_name_);
+    if (!merge_file.empty() && merge_cut) Log(kLogWarning, std::string(msg::kTiNameCut) + merge_ti_name_);
+    if (!program_file.empty() && !merge_file.empty() && program_ti_name_ == merge_ti_name_)
+      Log(kLogWarning, std::string(msg::kSameTiName) + program_ti_name_);
+  }
 }
 
 void Tokenizer::ReadLines(std::string_view text) {
@@ -182,13 +236,9 @@ void Tokenizer::ReadLines(std::string_view text) {
       too_many_lines_ = true;
       continue;
     }
-    std::string rest = line.substr(p);
-    if (rest.size() > kMaxText) {
-      Log(kLogWarning, std::string(msg::kLineCut) + Dec(nr));
-      rest.resize(kMaxText);
-    }
+    // The whole text: how long a line may be is decided by its token bytes.
     if (nr < 1 || nr > 32767) Log(kLogWarning, std::string(msg::kLineNrRange) + Dec(nr));
-    lines_.push_back(TLine{nr, TrimCtl(rest), {}});
+    lines_.push_back(TLine{nr, TrimCtl(std::string_view(line).substr(p)), {}});
   }
   if (too_many_lines_) Log(kLogError, msg::kTooManyLines);
   Log(kLogInfo, Dec(static_cast<int64_t>(lines_.size())) + std::string(msg::kLinesRead));
@@ -198,19 +248,21 @@ void Tokenizer::ReadLines(std::string_view text) {
 bool Tokenizer::LoadShortNames(std::string_view text, std::string_view file_name) {
   std::vector<VxrLine> rows;
   for (const std::string& raw : SplitLines(text)) rows.push_back(ParseVxrLine(raw));
-  std::vector<std::string> accepted;  // short names and long names taken
-  for (size_t i = 0; i < rows.size(); ++i) {
-    VxrLine& row = rows[i];
+  // A short name may not be another row's long name: every long name of the
+  // file is counted once, so each row is checked in constant time.
+  std::unordered_set<std::string> long_names;
+  for (const VxrLine& row : rows) long_names.insert(row.LongName);
+  std::unordered_set<std::string> accepted;  // short names taken
+  std::unordered_set<std::string> loaded;    // long names with a short name
+  for (VxrLine& row : rows) {
     if (row.ShortName.empty()) continue;
     row.ShortName = UpperAscii(row.ShortName);
-    std::vector<std::string> in_use = accepted;
-    for (size_t j = 0; j < rows.size(); ++j)
-      if (j != i && rows[j].LongName != row.LongName) in_use.push_back(rows[j].LongName);
-    std::string why = CheckShortName(row.LongName, row.ShortName, in_use);
+    auto taken = [&](std::string_view name) {
+      return accepted.count(std::string(name)) > 0 || (name != row.LongName && long_names.count(std::string(name)) > 0);
+    };
+    std::string why = CheckShortName(row.LongName, row.ShortName, taken);
     if (why.empty() && row.LongName.empty()) why = "no long name";
-    if (why.empty())
-      for (const auto& e : vars_.Entries())
-        if (e.LongName == row.LongName) why = "long name listed twice";
+    if (why.empty() && loaded.count(row.LongName)) why = "long name listed twice";
     if (!why.empty()) {
       Log(kLogError, std::string(msg::kBadShortName) + std::string(file_name) + ": " + row.LongName + " -> " +
                          row.ShortName + " (" + why + ")");
@@ -221,191 +273,154 @@ bool Tokenizer::LoadShortNames(std::string_view text, std::string_view file_name
       return false;
     }
     Log(kLogVeryVerbose, "  " + row.LongName + " -> " + row.ShortName);
-    accepted.push_back(row.ShortName);
+    accepted.insert(row.ShortName);
+    loaded.insert(row.LongName);
     vars_.AddShortName(row.LongName, row.ShortName);
   }
   return true;
 }
 
-void Tokenizer::ConvertDataLine(TLine& line, const std::string& work, const std::string& keyword) {
-  const bool image = UpperAscii(keyword) == "IMAGE";
-  std::vector<std::string> items;
-  size_t counted = 1;  // the keyword
-  auto add = [&](std::string item) {
-    if (!TrimCtl(item).empty() && ++counted > kMaxAtoms) {
-      Log(kLogError, std::string(msg::kErrorLine) + Dec(line.LineNr) + std::string(msg::kTooLong));
-      throw TokenizeError("line too long");
-    }
-    items.push_back(std::move(item));
+// The text of a DATA or IMAGE statement, from just after its keyword.
+bool Tokenizer::DataTokens(std::string text, bool image, std::string& tokens) {
+  if (!ExpandBinLiterals(text)) return false;
+  size_t c = 0;
+  while (c < text.size() && IsBlankOrTab(text[c])) ++c;
+  auto put = [&tokens](uint8_t kind, const std::string& s) {
+    tokens += static_cast<char>(kind);
+    tokens += static_cast<char>(s.size());
+    tokens += s;
   };
-  // After the keyword and the character after it, unless that character is
-  // the opening quote of the first item: DATA"A" holds the string A.
-  size_t c = keyword.size();
-  if (c < work.size() && work[c] != '"') ++c;
-  while (c < work.size()) {
-    while (c < work.size() && work[c] == ' ') ++c;
-    std::string item;
-    if (c < work.size() && work[c] == '"') {
-      item = "\"";
-      ++c;
-      while (c < work.size()) {
-        if (work[c] == '"') {
-          if (c + 1 < work.size() && work[c + 1] == '"') {
-            item += '"';
-            c += 2;
-            continue;
-          }
-          break;
-        }
-        item += work[c++];
+  if (image) {
+    // The format is one string: quoted when it is one quoted string (it may
+    // then hold leading or trailing blanks), otherwise the text as written,
+    // commas included.
+    const std::string rest = TrimCtl(std::string_view(text).substr(c));
+    if (Wants(kLogUnbelievable)) Log(kLogUnbelievable, "  IMAGE [" + rest + "]");
+    if (rest.empty()) return true;
+    if (rest[0] == '"') {
+      size_t q = 0;
+      std::string item = ReadQuoted(rest, q);
+      if (q == rest.size()) {
+        put(kTokQuoted, item);
+        return true;
       }
-      item += '"';
-      ++c;  // past the closing quote
+    }
+    put(kTokUnquoted, rest);
+    return true;
+  }
+  while (c < text.size()) {
+    while (c < text.size() && IsBlankOrTab(text[c])) ++c;
+    std::string item;
+    if (c < text.size() && text[c] == '"') {
+      item = '"' + ReadQuoted(text, c) + '"';
       // Blanks before the comma that follows: `DATA "A" ,"B"` has two items.
-      while (c < work.size() && work[c] == ' ') ++c;
+      while (c < text.size() && text[c] == ' ') ++c;
     } else {
-      size_t e = work.find(',', c);
-      if (e == std::string::npos) e = work.size();
-      item = work.substr(std::min(c, work.size()), e - std::min(c, e));
+      size_t e = text.find(',', c);
+      if (e == std::string::npos) e = text.size();
+      item = text.substr(std::min(c, text.size()), e - std::min(c, e));
       c = e;
     }
-    add(item);
-    if (c < work.size()) {
-      add(",");
+    if (Wants(kLogUnbelievable)) Log(kLogUnbelievable, "  DATA [" + item + "]");
+    const std::string t = TrimCtl(item);
+    if (!t.empty() && t[0] == '"')
+      put(kTokQuoted, t.substr(1, t.size() - 2));
+    else if (!t.empty())
+      put(kTokUnquoted, t);
+    if (c < text.size()) {
+      if (Wants(kLogUnbelievable)) Log(kLogUnbelievable, "  DATA [,]");
+      tokens += static_cast<char>(kTokComma);
       ++c;
     }
   }
-  std::string tokens(1, static_cast<char>(image ? kTokImage : kTokData));
-  for (const std::string& item : items) {
-    if (Wants(kLogUnbelievable)) Log(kLogUnbelievable, std::string(image ? "  IMAGE [" : "  DATA [") + item + "]");
-    const std::string t = TrimCtl(item);
-    if (t == ",") {
-      tokens += static_cast<char>(kTokComma);
-    } else if (!t.empty() && t[0] == '"') {
-      const std::string s = t.size() >= 2 ? t.substr(1, t.size() - 2) : std::string();
-      tokens += static_cast<char>(kTokQuoted);
-      tokens += static_cast<char>(s.size());
-      tokens += s;
-    } else if (!t.empty()) {
-      tokens += static_cast<char>(kTokUnquoted);
-      tokens += static_cast<char>(t.size());
-      tokens += t;
-    }
-  }
-  line.Tokens = std::move(tokens);
+  return true;
 }
 
-void Tokenizer::ConvertLine(TLine& line) {
+bool Tokenizer::ConvertLine(TLine& line) {
   line.Tokens.clear();
-  std::string work = line.Text;
-  if (!ExpandBinLiterals(work)) {
+  const std::string& work = line.Text;
+  auto atomizing_error = [&] {
     Log(kLogError, std::string(msg::kErrorAtomizing) + Dec(line.LineNr) + ".");
     ++line_errors_;
-    return;  // stored without tokens
-  }
+    line.Tokens.clear();
+    return true;  // stored without tokens
+  };
 
-  // The first atom decides between a data line and a statement line.
-  size_t first_end = 0;
-  while (first_end < work.size() && !IsAtomDelimiter(U8(work[first_end])) && work[first_end] != '"') ++first_end;
-  const std::string first = work.substr(0, first_end);
-  const std::string first_up = UpperAscii(first);
-  const bool data_line = first_up == "DATA" || first_up == "IMAGE";
-
-  // Atomizing: delimiters are atoms of their own, quoted text is one atom,
-  // everything else runs together. A number keeps the sign of its exponent.
-  // After REM or "!" the rest of the line is one comment atom, as written.
+  // Atomizing, left to right: blanks and tabs separate, delimiters are atoms
+  // of their own, a quoted string is one atom ("" inside stands for one
+  // quote), a number ends at a letter, names and keywords run to the next
+  // delimiter. A statement begins the line, follows "::", THEN or ELSE:
+  // there REM makes the rest of the line a comment and DATA or IMAGE the
+  // rest of the line their text. "!" makes the rest a comment anywhere.
   std::vector<Atom> atoms;
-  size_t counted = 0;
-  bool too_long = false;
-  std::string cur;
-  auto push = [&](std::string text, Src src) {
-    if (too_long) return;
-    if (src != Src::Blank && ++counted > kMaxAtoms) {
-      too_long = true;
-      return;
-    }
+  auto push = [&atoms](std::string text, Src src) {
     Atom a;
     a.text = std::move(text);
     a.src = src;
     atoms.push_back(std::move(a));
   };
-  bool comment = false;
-  std::string comment_text;
-  auto close_current = [&]() -> bool {  // true when it was the comment keyword REM
-    if (cur.empty()) return false;
-    // The keyword may carry control characters such as a tab: "REM\t".
-    const bool rem = !data_line && EqualsNoCase(TrimCtl(cur), "REM");
-    push(std::move(cur), Src::Text);
-    cur.clear();
-    return rem;
+  auto statement_start = [&atoms] {
+    if (atoms.empty()) return true;
+    const Atom& a = atoms.back();
+    return a.src == Src::Text && (a.text == "::" || EqualsNoCase(a.text, "THEN") || EqualsNoCase(a.text, "ELSE"));
   };
-  for (size_t i = 0; i < work.size() && !too_long && !comment; ++i) {
+  std::string comment;
+  bool data = false, image = false;
+  std::string data_text;
+  const size_t n = work.size();
+  size_t i = 0;
+  while (i < n) {
     const char c = work[i];
-    if (c == '"') {
-      if (close_current()) {
-        comment = true;
-        comment_text = work.substr(i);
-        break;
-      }
-      size_t e = work.find('"', i + 1);
-      if (e == std::string::npos) e = work.size();
-      push(work.substr(i, e - i) + '"', Src::Quoted);
-      i = e;
-    } else if ((c == '+' || c == '-') && IsMantissaWithE(cur)) {
-      cur += c;
+    if (IsBlankOrTab(c)) {
+      ++i;
+    } else if (c == '"') {
+      std::string s = ReadQuoted(work, i);
+      push(std::move(s), Src::Quoted);
+    } else if (c == '!') {
+      push("!", Src::Text);
+      comment = work.substr(i + 1);
+      break;
+    } else if (c == ':' && i + 1 < n && work[i + 1] == ':') {
+      push("::", Src::Text);
+      i += 2;
     } else if (IsAtomDelimiter(U8(c))) {
-      if (close_current()) {
-        comment = true;
-        comment_text = work.substr(i);
+      push(std::string(1, c), Src::Text);
+      ++i;
+    } else {
+      const size_t e = IsDigit(U8(c)) || c == '.' ? NumberEnd(work, i) : WordEnd(work, i);
+      std::string word = work.substr(i, e - i);
+      i = e;
+      if (statement_start() && EqualsNoCase(word, "REM")) {
+        push(std::move(word), Src::Text);
+        comment = work.substr(i);
+        if (!comment.empty() && comment[0] == '\t') comment[0] = ' ';  // the separating tab is a blank
         break;
       }
-      push(std::string(1, c), c == ' ' ? Src::Blank : Src::Text);
-      if (c == '!' && !data_line) {
-        comment = true;
-        comment_text = work.substr(i + 1);
+      if (statement_start() && (EqualsNoCase(word, "DATA") || EqualsNoCase(word, "IMAGE"))) {
+        data = true;
+        image = EqualsNoCase(word, "IMAGE");
+        data_text = work.substr(i);
+        push(std::move(word), Src::Text);
+        break;
       }
-    } else {
-      cur += c;
+      if (EqualsNoCase(word, "BIN$") && work.compare(i, 2, "(\"") == 0) {
+        std::string bytes;
+        if (!DecodeBinLiteral(work, i + 2, bytes, i)) return atomizing_error();
+        push(std::move(bytes), Src::Quoted);
+        continue;
+      }
+      push(std::move(word), Src::Text);
     }
   }
-  if (!comment && close_current()) comment = true;
-  if (comment && !comment_text.empty()) {
-    if (tibas_) comment_text += ' ';
-    push(std::move(comment_text), Src::Comment);
+  if (!comment.empty()) {
+    if (tibas_) comment += ' ';
+    push(std::move(comment), Src::Comment);
   }
-  // A data line's items are read again below, under their own limit; the
-  // delimiters inside its items (the "-" of negative numbers) do not count.
-  if (too_long && !data_line) {
-    Log(kLogError, std::string(msg::kErrorLine) + Dec(line.LineNr) + std::string(msg::kTooLong));
-    throw TokenizeError("line too long");
-  }
-
-  if (data_line) {
-    ConvertDataLine(line, work, first);
-    if (Wants(kLogUnbelievable))
-      Log(kLogUnbelievable, Dec(line.LineNr) + " " + Visible(work) + " ->  -> " + DumpTokens(line.Tokens));
-    return;
-  }
-
-  // "::" from two adjacent colons.
-  for (size_t p = 0; p + 1 < atoms.size(); ++p)
-    if (atoms[p].src == Src::Text && atoms[p + 1].src == Src::Text && atoms[p].text == ":" && atoms[p + 1].text == ":") {
-      atoms[p].text = "::";
-      atoms[p + 1].text.clear();
-    }
-  // Adjacent quoted atoms are one string with a doubled quote: "A""B".
-  for (size_t p = 0; p + 1 < atoms.size(); ++p)
-    if (atoms[p].src == Src::Quoted && atoms[p + 1].src == Src::Quoted) {
-      atoms[p + 1].text = atoms[p].text + atoms[p + 1].text.substr(1);
-      atoms[p].text.clear();
-    }
-  // Blank and emptied atoms go.
-  std::erase_if(atoms, [](const Atom& a) { return a.src != Src::Comment && TrimCtl(a.text).empty(); });
 
   std::string listing;
   for (size_t k = 0; k < atoms.size(); ++k) {
     Atom& a = atoms[k];
-    if (listing.size() < 255) listing += a.text + "|";
+    if (listing.size() < 255) listing += (a.src == Src::Quoted ? '"' + a.text + '"' : a.text) + "|";
     const Atom* prev = k > 0 ? &atoms[k - 1] : nullptr;
     const Atom* prev2 = k > 1 ? &atoms[k - 2] : nullptr;
     if (a.src == Src::Comment) {
@@ -414,9 +429,8 @@ void Tokenizer::ConvertLine(TLine& line) {
       continue;
     }
     if (a.src == Src::Quoted) {
-      const std::string s = a.text.substr(1, a.text.size() - 2);
       a.conv = Conv::Quoted;
-      a.out = std::string(1, static_cast<char>(kTokQuoted)) + static_cast<char>(s.size()) + s;
+      a.out = std::string(1, static_cast<char>(kTokQuoted)) + static_cast<char>(a.text.size()) + a.text;
       continue;
     }
     a.numeric = IsNumericAtom(a.text);
@@ -430,15 +444,21 @@ void Tokenizer::ConvertLine(TLine& line) {
         if (prev2 && prev->Is(kTokComma) && prev2->conv == Conv::LineNumber) line_ref = true;
       }
       if (line_ref) {
-        int64_t n = 0;
-        if (a.text.find_first_not_of("0123456789") == std::string::npos)
-          for (char d : a.text) n = std::min<int64_t>(n * 10 + (d - '0'), 1000000);
-        if (n > 0xFFFF) {
-          Log(kLogError, std::string(msg::kBadLineRef) + Dec(line.LineNr));
-          throw TokenizeError("line number too large");
+        // Only a whole number from 1 to 32767 is a line number; anything
+        // else would be stored as a different line (1.5 as 0, 40000 as a
+        // negative number).
+        int64_t nr = 0;
+        const bool digits = a.text.find_first_not_of("0123456789") == std::string::npos;
+        if (digits)
+          for (char d : a.text) nr = std::min<int64_t>(nr * 10 + (d - '0'), 1000000);
+        if (!digits || nr < 1 || nr > 32767) {
+          Log(kLogError, std::string(msg::kBadLineRef) + Dec(line.LineNr) + ": " + a.text);
+          ++line_errors_;
+          line.Tokens.clear();
+          return false;
         }
         a.conv = Conv::LineNumber;
-        a.out = {static_cast<char>(kTokLineNumber), static_cast<char>(n >> 8), static_cast<char>(n & 0xFF)};
+        a.out = {static_cast<char>(kTokLineNumber), static_cast<char>(nr >> 8), static_cast<char>(nr & 0xFF)};
         continue;
       }
     }
@@ -469,12 +489,23 @@ void Tokenizer::ConvertLine(TLine& line) {
     a.out = a.text;
   }
   for (const Atom& a : atoms) line.Tokens += a.out;
+  if (data && !DataTokens(std::move(data_text), image, line.Tokens)) return atomizing_error();
+  if (data && atoms.size() == 1) listing.clear();  // a data line has no atom listing
+
+  // The length byte of a line holds t + 1: more token bytes cannot be stored.
+  if (line.Tokens.size() > kMaxLineTokens) {
+    Log(kLogError, std::string(msg::kErrorLine) + Dec(line.LineNr) + std::string(msg::kTooLong));
+    ++line_errors_;
+    line.Tokens.clear();
+    return false;
+  }
 
   CheckLabels(line, atoms);
 
   if (Wants(kLogUnbelievable))
     Log(kLogUnbelievable, Dec(line.LineNr) + " " + Visible(work) + " -> " + Visible(listing.substr(0, 255)) + " -> " +
                               DumpTokens(line.Tokens));
+  return true;
 }
 
 // A name where a line number belongs: after GOTO, GOSUB, GO TO, GO SUB,
@@ -521,15 +552,20 @@ void Tokenizer::TokenizeLines() {
       rising = false;
     }
   if (!rising) throw TokenizeError("line numbers do not rise");
+  // Lines the pass refuses (logged at level 0) are left out of the program.
+  std::vector<TLine> kept;
+  kept.reserve(lines_.size());
   for (TLine& line : lines_) {
-    ConvertLine(line);
+    if (!ConvertLine(line)) continue;
     const uint32_t next = size_total_ + static_cast<uint32_t>(line.Tokens.size()) + 6;
     if (next > kMaxSizeTotal) {
       Log(kLogError, std::string(msg::kProgramTooBig) + Dec(line.LineNr));
       throw TokenizeError("program too large");
     }
     size_total_ = next;
+    kept.push_back(std::move(line));
   }
+  lines_ = std::move(kept);
   const int64_t n = static_cast<int64_t>(lines_.size());
   Log(kLogInfo, "");
   Log(kLogInfo, msg::kStatistics);
@@ -603,10 +639,12 @@ int32_t Tokenizer::TokenizeFile(const std::string& in_file, const std::string& p
     Log(kLogInfo, msg::kNoVxr);
   }
 
+  bool converted = false;
   if (rc == kResultOk) {
     try {
       if (too_many_lines_) throw TokenizeError("too many lines");
       TokenizeLines();
+      converted = true;
     } catch (const TokenizeError&) {
       Log(kLogError, std::string(msg::kErrorConverting) + in_file);
       fail(kResultConvertFailed);
@@ -614,56 +652,41 @@ int32_t Tokenizer::TokenizeFile(const std::string& in_file, const std::string& p
   }
   Log(kLogVerbose, "");
 
-  // No output may be the input or another output.
-  auto same = [&](const std::string& out, std::initializer_list<const std::string*> others) -> const std::string* {
-    for (const std::string* o : others)
-      if (!o->empty() && SameFile(out, *o)) return o;
-    return nullptr;
-  };
-  if (rc == kResultOk && !merge_file.empty())
-    if (const std::string* o = same(merge_file, {&in_file, &program_file, &vxr_file})) {
-      Log(kLogError, std::string(msg::kErrorWritingMerge) + merge_file + std::string(msg::kSameFileAs) + *o);
-      fail(kResultMergeFailed);
-    }
-  if (rc == kResultOk && !program_file.empty())
-    if (const std::string* o = same(program_file, {&in_file, &vxr_file})) {
-      Log(kLogError, std::string(msg::kErrorWritingProgram) + program_file + std::string(msg::kSameFileAs) + *o);
-      fail(kResultProgramFailed);
-    }
-  if (rc == kResultOk && !vxr_file.empty())
-    if (const std::string* o = same(vxr_file, {&in_file})) {
-      Log(kLogError, std::string(msg::kErrorWritingVxr) + vxr_file + std::string(msg::kSameFileAs) + *o);
-      fail(kResultVxrWriteFailed);
-    }
-
-  // Each output is built in memory and written whole or not at all.
-  auto write = [&](const std::string& file, std::string_view err_msg, int32_t code, auto build) {
-    std::string error;
-    try {
-      const std::string data = build();
-      if (TryWriteFileAtomic(file, data, &error)) return;
-      Log(kLogInfo, error);
-    } catch (const WriteError& e) {
-      Log(kLogError, e.what());
-    }
-    Log(kLogError, std::string(err_msg) + file);
-    fail(code);
-  };
-  if (!merge_file.empty() && rc == kResultOk) {
-    Log(kLogInfo, std::string(msg::kWritingMerge) + merge_file);
-    write(merge_file, msg::kErrorWritingMerge, kResultMergeFailed,
-          [&] { return BuildMergeFile(lines_, v9t9_, merge_ti_name_, log_); });
-  }
-  if (!program_file.empty() && rc == kResultOk) {
-    Log(kLogInfo, std::string(msg::kWritingProgram) + program_file);
-    write(program_file, msg::kErrorWritingProgram, kResultProgramFailed, [&] {
-      ProgramFileSettings s{mem_setting_, long_format_, v9t9_, program_ti_name_};
-      return BuildProgramFile(lines_, s, log_);
-    });
-  }
-  if (!vxr_file.empty() && rc == kResultOk) {
-    Log(kLogInfo, std::string(msg::kWritingVxr) + vxr_file);
-    write(vxr_file, msg::kErrorWritingVxr, kResultVxrWriteFailed, [&] { return vars_.FileText(); });
+  // Each output stands on its own: one that cannot be written (or would
+  // replace the input or another output) does not keep the others from
+  // being written. Each is built in memory and written whole or not at all.
+  if (converted) {
+    int32_t failed = 0;
+    auto output = [&](const std::string& file, std::string_view writing, std::string_view err_msg, int32_t code,
+                      std::initializer_list<const std::string*> others, auto build) {
+      if (file.empty()) return;
+      Log(kLogInfo, std::string(writing) + file);
+      for (const std::string* o : others)
+        if (!o->empty() && SameFile(file, *o)) {
+          Log(kLogError, std::string(err_msg) + file + std::string(msg::kSameFileAs) + *o);
+          failed += code;
+          return;
+        }
+      std::string error;
+      try {
+        if (TryWriteFileAtomic(file, build(), &error)) return;
+        Log(kLogInfo, error);
+      } catch (const WriteError& e) {
+        Log(kLogError, e.what());
+      }
+      Log(kLogError, std::string(err_msg) + file);
+      failed += code;
+    };
+    output(merge_file, msg::kWritingMerge, msg::kErrorWritingMerge, kResultMergeFailed,
+           {&in_file, &program_file, &vxr_file}, [&] { return BuildMergeFile(lines_, v9t9_, merge_ti_name_); });
+    output(program_file, msg::kWritingProgram, msg::kErrorWritingProgram, kResultProgramFailed, {&in_file, &vxr_file},
+           [&] {
+             ProgramFileSettings s{mem_setting_, long_format_, v9t9_, program_ti_name_};
+             return BuildProgramFile(lines_, s, log_);
+           });
+    output(vxr_file, msg::kWritingVxr, msg::kErrorWritingVxr, kResultVxrWriteFailed, {&in_file},
+           [&] { return vars_.FileText(); });
+    rc = failed ? failed : line_errors_ > 0 ? kResultLineErrors : kResultOk;
   }
   if (rc > 0) Log(kLogInfo, std::string(msg::kErrorsFound) + Dec(rc));
   return rc;

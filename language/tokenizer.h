@@ -23,14 +23,19 @@ enum TokenizeResult : int32_t {
   kResultVxrOpenFailed = 13,
   kResultVxrReadFailed = 14,
   kResultConvertFailed = 20,
+  // Every wanted file written, but level-0 errors were logged inside program
+  // lines (those lines are left out, or stored as far as they could be read).
+  kResultLineErrors = 21,
+  // An output that could not be written; the others are still written. When
+  // several fail, the result is the sum of their codes (70: MERGE and PROGRAM).
   kResultMergeFailed = 30,
   kResultProgramFailed = 40,
   kResultVxrWriteFailed = 50,
 };
 
 constexpr size_t kMaxLines = 2048;
-constexpr size_t kMaxAtoms = 128;     // non-blank atoms a line
-constexpr size_t kMaxText = 255;      // characters of a line's statement text
+constexpr size_t kMaxLineTokens = 254;  // token bytes a line can hold (its length byte holds t + 1)
+constexpr size_t kMaxTiName = 10;       // characters of a TI file name
 constexpr uint32_t kMaxSizeTotal = 65535;
 
 // The tokenizing pass failed (the message has been logged).
@@ -59,7 +64,8 @@ class Tokenizer {
   // Tokenizes every line of the table; throws TokenizeError when the run fails.
   void TokenizeLines();
   // Tokenizes one line's statement text with the current state (short
-  // names, -TIBAS); throws TokenizeError where the run would fail.
+  // names, -TIBAS); throws TokenizeError where the run would fail. A line
+  // the pass refuses (logged at level 0) gives no tokens.
   std::string TokenizeLine(int32_t line_nr, std::string_view text);
 
   // Messages above this level are not built at all (saves time when a host
@@ -87,8 +93,8 @@ class Tokenizer {
   struct Atom;
   void Log(int level, std::string_view msg) const;
   bool Wants(int level) const { return log_ && level <= max_level_; }
-  void ConvertLine(TLine& line);
-  void ConvertDataLine(TLine& line, const std::string& work, const std::string& keyword);
+  bool ConvertLine(TLine& line);
+  bool DataTokens(std::string text, bool image, std::string& tokens);
   void CheckLabels(const TLine& line, const std::vector<Atom>& atoms);
 
   TLogProc log_;

@@ -16,12 +16,13 @@ inline constexpr std::string_view kErrorWritingMerge = "Error writing MERGE-File
 inline constexpr std::string_view kErrorWritingProgram = "Error writing PROGRAM-File ";
 inline constexpr std::string_view kErrorWritingVxr = "Error writing variable X-Ref file ";
 inline constexpr std::string_view kSameFileAs = ": it is the same file as ";
+inline constexpr std::string_view kTiNameCut = "Warning: TI file name cut to 10 characters: ";
+inline constexpr std::string_view kSameTiName = "Warning: The PROGRAM and MERGE files get the same TI file name: ";
 inline constexpr std::string_view kReadFile = "Read file ";
 inline constexpr std::string_view kIntoMemory = " into memory";
 inline constexpr std::string_view kLinesRead = " lines read.";
 inline constexpr std::string_view kLine = "Line ";
 inline constexpr std::string_view kIsStrange = "is strange [";
-inline constexpr std::string_view kLineCut = "Warning: Text cut to 255 characters in line ";
 inline constexpr std::string_view kLineNrRange = "Warning: Line number outside 1 to 32767: ";
 inline constexpr std::string_view kTooManyLines = "Error: More than 2048 program lines.";
 inline constexpr std::string_view kNotRising = "Error: Line numbers must rise, line ";
@@ -40,7 +41,7 @@ inline constexpr std::string_view kErrorsFound = "Errors found, RC=";
 inline constexpr std::string_view kErrorLine = "Error: Line ";
 inline constexpr std::string_view kTooLong = " too long.";
 inline constexpr std::string_view kErrorAtomizing = "Error atomizing line ";
-inline constexpr std::string_view kBadLineRef = "Error: Line number reference above 65535 in line ";
+inline constexpr std::string_view kBadLineRef = "Error: Not a line number (1 to 32767) in line ";
 inline constexpr std::string_view kTooManyVars = "Error: More than 128 variables, in line ";
 inline constexpr std::string_view kProgramTooBig = "Error: Program larger than 65535 bytes at line ";
 inline constexpr std::string_view kUnresolvedLabel = "ERROR: Unresolved Label in <";
@@ -66,6 +67,6 @@ inline constexpr std::string_view kVdpWarning = "Warning: Program larger than th
 
 // MERGE writer
 inline constexpr std::string_view kMergeTooBig = "Error: MERGE data larger than 32768 bytes.";
-inline constexpr std::string_view kMergeLongRecord = "Warning: MERGE record longer than 163 bytes in line ";
+inline constexpr std::string_view kMergeLongRecord = "Error: MERGE record longer than 163 bytes in line ";
 
 }  // namespace xbt::msg

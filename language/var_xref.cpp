@@ -22,6 +22,13 @@ std::string PadRight(std::string_view s, size_t width) {
 
 std::string CheckShortName(std::string_view long_name, std::string_view short_name,
                            const std::vector<std::string>& names_in_use) {
+  return CheckShortName(long_name, short_name, [&names_in_use](std::string_view name) {
+    return std::find(names_in_use.begin(), names_in_use.end(), name) != names_in_use.end();
+  });
+}
+
+std::string CheckShortName(std::string_view long_name, std::string_view short_name,
+                           const std::function<bool(std::string_view)>& in_use) {
   if (short_name.empty()) return "empty name";
   if (short_name.size() > kMaxShortName) return "longer than 8 characters";
   std::string_view base = short_name;
@@ -33,7 +40,7 @@ std::string CheckShortName(std::string_view long_name, std::string_view short_na
   if (LookupToken(short_name) >= 0 || LookupToken(base) >= 0) return "a keyword";
   const bool long_dollar = !long_name.empty() && long_name.back() == '$';
   if (dollar != long_dollar) return dollar ? "\"$\" at the end, but not the long name" : "no \"$\" at the end, but the long name has it";
-  if (std::find(names_in_use.begin(), names_in_use.end(), short_name) != names_in_use.end()) return "already in use";
+  if (in_use(short_name)) return "already in use";
   return {};
 }
 

@@ -5,6 +5,7 @@
 //   columns 1-32 long name, 33-41 short name (column 41 always blank),
 //   from 42 on the line numbers separated by ", ".
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ struct TVarRef {
 // Names are compared as given; callers upper-case them first.
 std::string CheckShortName(std::string_view long_name, std::string_view short_name,
                            const std::vector<std::string>& names_in_use);
+// The same, with the names in use given by a test (for large tables).
+std::string CheckShortName(std::string_view long_name, std::string_view short_name,
+                           const std::function<bool(std::string_view)>& in_use);
 
 // One .vxr line of an entry (without line end).
 std::string FormatVarRefLine(const TVarRef& ref);

@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   # tests and benchmarks
   googletest libbenchmark-dev
+  # the AI client tests make their certificates with the openssl command
+  openssl
   # i386 builds of the Qt-free targets
   g++-multilib
   # the fuzz build: clang with libFuzzer and the sanitizer runtimes

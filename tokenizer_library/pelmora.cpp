@@ -51,9 +51,7 @@ int32_t Run(const std::string& source, const std::string& program, const std::st
     };
   xbt::Tokenizer tokenizer(proc);
   tokenizer.SetMaxLogLevel(log_name.empty() ? -2 : verbosity);
-  int32_t rc = tokenizer.TokenizeFile(source, program, merge, std::string(), options);
-  if (rc == xbt::kResultOk && tokenizer.LineErrorCount() > 0) rc = pelmora::kResultConvertedWithErrors;
-  return rc;
+  return tokenizer.TokenizeFile(source, program, merge, std::string(), options);
 }
 
 }  // namespace

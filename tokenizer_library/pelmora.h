@@ -6,9 +6,11 @@
 // empty. Options: the tokenizer switches ("-MEM=" value, "-TIBAS", "-V9T9")
 // and, after ";", library entries "key=value"; the key "v" is the highest
 // message level written to the log file (default 3).
-// Results: 0 success, 21 converted with errors in program lines, 10/11 the
-// source cannot be opened/read, 20 tokenizing failed, 30/40 the MERGE/PROGRAM
-// file cannot be written, 50 the log file cannot be created.
+// Results: 0 success; 21 every wanted file written, but errors were logged in
+// program lines (a refused line is left out); 10/11 the source cannot be
+// opened/read; 20 tokenizing failed (nothing written); 30/40 the MERGE/PROGRAM
+// file cannot be written (the other one is), 70 neither; 50 the log file
+// cannot be created (nothing tokenized).
 // Calls are serialised; the function never lets an exception out.
 #include <cstdint>
 

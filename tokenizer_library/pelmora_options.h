@@ -6,7 +6,6 @@
 namespace pelmora {
 
 constexpr int kDefaultVerbosity = 3;
-constexpr int kResultConvertedWithErrors = 21;
 constexpr int kResultLogFailed = 50;
 
 // Value of a one-character key in a ";"-separated option text (key compared

@@ -60,6 +60,11 @@ AsmRun Assemble(const std::string& source, std::vector<std::string> options, con
 ProcessRun RunZelkProcess(const fs::path& dir, const std::vector<std::string>& args, size_t address_space_limit) {
   fs::path exe = dir / "zelk";
   if (!fs::exists(exe)) fs::copy_file(ZELK_EXE, exe);
+  return RunProcess(exe, dir, args, address_space_limit);
+}
+
+ProcessRun RunProcess(const fs::path& exe, const fs::path& dir, const std::vector<std::string>& args,
+                      size_t address_space_limit) {
   fs::path out_file = dir / ".stdout", err_file = dir / ".stderr";
   ProcessRun r;
   pid_t pid = fork();

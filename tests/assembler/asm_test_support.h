@@ -43,6 +43,9 @@ struct ProcessRun {
 // address_space_limit: when not 0, the child's address space is limited to it.
 ProcessRun RunZelkProcess(const std::filesystem::path& dir, const std::vector<std::string>& args,
                           size_t address_space_limit = 0);
+// Runs the program exe where it is, with args, in folder dir.
+ProcessRun RunProcess(const std::filesystem::path& exe, const std::filesystem::path& dir,
+                      const std::vector<std::string>& args, size_t address_space_limit = 0);
 
 std::string ReadText(const std::filesystem::path& p);
 void WriteText(const std::filesystem::path& p, const std::string& text);

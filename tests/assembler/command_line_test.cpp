@@ -1,13 +1,17 @@
 // The zelk program as the workbench runs it: command line, settings file,
 // messages and exit codes, through the real executable.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <fstream>
+#include <cstdlib>
 #include <sstream>
 
 #include "asm_test_support.h"
 #include "assembler/asm_context.h"
 #include "assembler/asm_texts.h"
+#include "common/ini_file.h"
 
 namespace fs = std::filesystem;
 
@@ -19,14 +23,6 @@ std::string UsageText() {
   std::string s;
   for (const char* l : zelk::kUsageLines) s += std::string(l) + "\n";
   return s;
-}
-
-// Where the kernel runs no 32-bit programs, qemu's user-mode emulator runs
-// them (registered with binfmt_misc); it keeps its own address space.
-bool RunsThroughUserEmulator() {
-  std::ifstream in("/proc/sys/fs/binfmt_misc/qemu-i386");
-  std::string state;
-  return in >> state && state == "enabled";
 }
 
 TEST(CommandLine, UsageWithoutArgumentsOrWithQuestionMark) {
@@ -122,17 +118,35 @@ TEST(CommandLine, ExitCodeFourForSymbolTableOverflow) {
   EXPECT_FALSE(fs::exists(dir / "big.obj"));
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
+// True when a child process limited to limit bytes of address space cannot
+// get limit bytes (an emulator that runs i386 programs ignores the limit).
+bool AddressSpaceLimitHolds(size_t limit) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    struct rlimit lim;
+    lim.rlim_cur = lim.rlim_max = limit;
+    if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(2);
+    volatile char* p = static_cast<volatile char*>(std::malloc(limit));
+    _exit(p ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+#endif
+
 TEST(CommandLine, ExitCodeFiveWhenMemoryRunsOut) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer cannot run with a limited address space";
 #else
-  if (sizeof(void*) == 4 && RunsThroughUserEmulator())
-    GTEST_SKIP() << "the user-mode emulator that runs 32-bit programs here does not apply the limit";
+  if (!AddressSpaceLimitHolds(zelk::kMaxInputFileSize)) GTEST_SKIP() << "an address-space limit does not hold here";
   TempDir dir;
-  // a sparse source of 768 MiB cannot be read into 256 MiB of address space
+  // a sparse source of the largest size read cannot be read into an address
+  // space of that size, which also holds the program
   WriteText(dir / "huge.asm", "");
-  fs::resize_file(dir / "huge.asm", 768u << 20);
-  ProcessRun r = RunZelkProcess(dir.path(), {"-Ihuge.asm"}, 256u << 20);
+  fs::resize_file(dir / "huge.asm", zelk::kMaxInputFileSize);
+  ProcessRun r = RunZelkProcess(dir.path(), {"-Ihuge.asm"}, zelk::kMaxInputFileSize);
   EXPECT_EQ(r.rc, 5) << r.out << r.err;
   EXPECT_NE(r.out.find("*****  FATAL CAN'T GET MEMORY"), std::string::npos) << r.out;
 #endif
@@ -148,6 +162,47 @@ TEST(CommandLine, SettingsFileBesideTheProgram) {
   EXPECT_EQ(r.rc, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("* ZELK Config file   : " + (dir / "zelk.ini").string() + "\n"), std::string::npos) << r.out;
   EXPECT_EQ(LoadObject(ReadText(dir / "p.obj")).Word(0), 0x42);
+}
+
+TEST(CommandLine, ProgramFolderHoldsTheDefaultSettingsFile) {
+  // The built program folder has asm/zelk.ini beside asm/zelk: [CONFIG] with
+  // EXTENSIONS and INCLUDE, and an empty [SUBSTITUTE].
+  const fs::path exe = ZELK_EXE;
+  const fs::path ini_path = fs::path(QUORVEL_DIST_DIR) / "asm" / "zelk.ini";
+  ASSERT_EQ(exe.parent_path(), ini_path.parent_path());
+  ASSERT_TRUE(fs::is_regular_file(ini_path));
+  IniFile ini(ini_path);
+  const std::string extensions = ini.ReadString("CONFIG", "EXTENSIONS");
+  const std::string include = ini.ReadString("CONFIG", "INCLUDE");
+  EXPECT_NE(extensions, "");
+  EXPECT_NE(include, "");
+  EXPECT_TRUE(ini.SectionExists("SUBSTITUTE"));
+  EXPECT_TRUE(ini.ReadSectionLines("SUBSTITUTE").empty());
+  // zelk in the program folder reads it: a COPY name without folder and
+  // extension is found beside the source with one of the extensions.
+  TempDir dir;
+  WriteText(dir / "prog.asm", Lines({"       COPY \"part\"", "       END"}));
+  WriteText(dir / "part.a99", Lines({"       DATA >4242"}));
+  ProcessRun r = RunProcess(exe, dir.path(), {"-Iprog.asm", "-V"});
+  EXPECT_EQ(r.rc, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("* ZELK Config file   : " + ini_path.string() + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("* Extensions         : " + extensions + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("* Include paths      : " + include + "\n"), std::string::npos) << r.out;
+  EXPECT_EQ(CompareImage(LoadObject(ReadText(dir / "prog.obj")), {{0, 0x4242}}), "");
+}
+
+TEST(CommandLine, SourceMustBeARegularFileOfBoundedSize) {
+  TempDir dir;
+  // sparse: one byte above the largest size read
+  WriteText(dir / "big.asm", "");
+  fs::resize_file(dir / "big.asm", zelk::kMaxInputFileSize + 1);
+  for (const std::string& name : {std::string("/dev/zero"), (dir / "big.asm").string()}) {
+    std::ostringstream out, err;
+    int rc = zelk::RunZelk({"-I", name, "-O", (dir / "out.obj").string()}, out, err, dir / "zelk.ini");
+    EXPECT_EQ(rc, 2) << name;
+    EXPECT_EQ(err.str(), "Can't open input file <" + name + ">\n");
+    EXPECT_FALSE(fs::exists(dir / "out.obj"));
+  }
 }
 
 TEST(CommandLine, VerboseReportAndDefinedSymbols) {

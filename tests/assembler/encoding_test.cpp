@@ -23,10 +23,12 @@ struct Case {
   const char* error;  // expected error text, or nullptr for none
 };
 
-// Symbols used by the cases: absolute values, defined before the code.
+// Symbols used by the cases, defined before the code: absolute values and a
+// relocatable address.
 const char* kPrelude =
     "TAB    EQU  >1234\r\n"
-    "X      EQU  >0040\r\n";
+    "X      EQU  >0040\r\n"
+    "RLBL   EQU  $\r\n";
 
 void Check(const Case& c) {
   std::string src = std::string(kPrelude) + "       " + c.line + "\r\n       END\r\n";
@@ -251,11 +253,35 @@ TEST(Encoding, ExternalJumpAndArithmeticAreInvalidRefs) {
 }
 
 TEST(Encoding, ReferenceAtAddressZeroIsWarned) {
-  // The only reference word lies at relocatable 0: the REF record would read
-  // as "never referenced", so the listing and the console warn.
-  AsmRun r = Assemble(Lines({"       REF  EXT", "       DATA EXT", "       END"}), {"-R", "-L"});
-  EXPECT_TRUE(r.Has("WARNING: REFERENCE TO EXT AT ADDRESS >0000")) << r.out;
-  EXPECT_NE(r.lst.find("WARNING: REFERENCE TO EXT"), std::string::npos);
+  // The reference at relocatable 0 cannot be linked to: the next one holds 0,
+  // which ends the chain there, so the loader never reaches it nor the one at
+  // >A000 before it. Only the reference at 2 is resolved.
+  AsmRun r = Assemble(Lines({"       REF  EXT", "       AORG >A000", "       DATA EXT", "       RORG 0", "       DATA EXT",
+                             "       DATA EXT", "       END"}),
+                      {"-R", "-L"});
+  EXPECT_EQ(r.rc, 0) << r.out;
+  LoadedObject o = LoadObject(r.obj, 0x3000);
+  EXPECT_EQ(o.refs["EXT"], (std::vector<uint16_t>{0x3002}));
+  LinkReferences(o, {{"EXT", 0x2020}});
+  // >A000: end of the chain; >3000: the link to >A000 (absolute); >3002: linked
+  EXPECT_EQ(CompareImage(o, {{0xA000, 0x0000}, {0x3000, 0xA000}, {0x3002, 0x2020}}), "");
+  const std::string warning =
+      "*****  WARNING: REFERENCE TO EXT AT ADDRESS >0000 ENDS ITS CHAIN, IT AND THE REFERENCES BEFORE IT ARE LOST\n";
+  EXPECT_TRUE(r.Has(warning)) << r.out;
+  // in the listing right after the line of that reference
+  EXPECT_NE(r.lst.find("  0005 0000 A000         DATA EXT\r\n" + warning.substr(0, warning.size() - 1) + "\r\n"),
+            std::string::npos)
+      << r.lst;
+}
+
+TEST(Encoding, RelocatableLabelIsNoRegister) {
+  // RLBL is relocatable 0: as a register it is taken as R0 with an error.
+  const Case cases[] = {
+      {"MOV RLBL,R1", {0xC040}, "INVALID REGISTER"},      // source (general operand)
+      {"SLA RLBL,1", {0x0A10}, "INVALID REGISTER"},       // register-only operand: >0A00 | C=1 >0010
+      {"LI RLBL,5", {0x0200, 0x0005}, "INVALID REGISTER"},
+  };
+  for (const Case& c : cases) Check(c);
 }
 
 TEST(Encoding, LoadAndSrefDoNothing) {

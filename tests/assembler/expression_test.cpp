@@ -103,6 +103,9 @@ TEST_F(Expr, Errors) {
       {"UNDEF", 0, 0, {15}},
       {"FWD", 0, 0, {10}},
       {">", 0, 0, {5}},
+      {"'A", 5, 0, {5}},             // a character constant without its closing quote
+      {"'ABC", 5, 0, {5}},           // the same error once, although too long as well
+      {"1+'", 5, 0, {5}},
   };
   for (const C& c : cases) {
     SCOPED_TRACE(c.text);
@@ -235,10 +238,17 @@ TEST(SourceLines, TenThousandCharactersAndBinaryInput) {
 }
 
 TEST(SourceLines, UnterminatedStrings) {
-  AsmRun r = Assemble(Lines({"       TEXT 'ABC", "       DATA 'A", "       BYTE '", "       IDT 'X", "       END"}), {});
+  AsmRun r = Assemble(Lines({"       TEXT 'ABC", "       DATA 'A", "       BYTE '", "       IDT 'X", "       LI   R1,'A",
+                             "       END"}),
+                      {"-R"});
   EXPECT_EQ(r.rc, 1);
-  // TEXT 'ABC not closed: 41 42 43 then blank, blank, 0
-  EXPECT_EQ(r.image.Words(0, 3), (std::vector<uint16_t>{0x4142, 0x4320, 0x2000}));
+  for (const char* line : {"0001", "0002", "0003", "0004", "0005"})
+    EXPECT_TRUE(r.Has(std::string("*****  SYNTAX ERROR - ") + line + "\n")) << line << r.out;
+  // TEXT 'ABC not closed: 41 42 43 then blank, blank, 0; the DATA word and the
+  // byte are 0; LI R1 (aligned to >000A) = >0201 with the immediate 0
+  EXPECT_EQ(CompareImage(r.image, {{0x0, 0x4142}, {0x2, 0x4320}, {0x4, 0x2000}, {0x6, 0x0000}, {0x8, 0x0000},
+                                   {0xA, 0x0201}, {0xC, 0x0000}}),
+            "");
 }
 
 }  // namespace

@@ -18,10 +18,7 @@
 
 namespace {
 
-struct Word {
-  uint16_t addr;
-  uint16_t value;
-};
+using Word = ImageWord;
 
 // Assembles source (-R), expects exit code rc, loads the object at base and
 // checks every listed word and that nothing else was written.
@@ -30,12 +27,7 @@ LoadedObject CheckImage(const std::vector<std::string>& source, uint16_t base, c
   AsmRun r = Assemble(Lines(source), {"-R"});
   EXPECT_EQ(r.rc, rc) << r.out;
   LoadedObject o = LoadObject(r.obj, base);
-  EXPECT_TRUE(o.problems.empty()) << (o.problems.empty() ? "" : o.problems[0]);
-  for (const Word& w : words) {
-    EXPECT_TRUE(o.WordWritten(w.addr)) << std::hex << w.addr;
-    EXPECT_EQ(o.Word(w.addr), w.value) << "at >" << std::hex << w.addr;
-  }
-  EXPECT_EQ(o.BytesWritten(), 2 * words.size());
+  EXPECT_EQ(CompareImage(o, words), "");
   return o;
 }
 

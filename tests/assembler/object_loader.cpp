@@ -1,6 +1,8 @@
 #include "object_loader.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace {
 bool HexField(const std::string& rec, size_t pos, size_t n, uint16_t& out) {
@@ -48,7 +50,10 @@ LoadedObject LoadObject(const std::string& text, uint16_t base) {
   uint16_t load = 0;
   bool end_seen = false;
   int expected_seq = 1;
-  auto put = [&](uint16_t addr, uint16_t w) {
+  // The TMS9900 writes words at even addresses: the low bit of an odd load
+  // address is ignored, as on the real machine.
+  auto put = [&](uint16_t at, uint16_t w) {
+    uint16_t addr = static_cast<uint16_t>(at & 0xFFFE);
     o.mem[addr] = static_cast<uint8_t>(w >> 8);
     o.mem[static_cast<uint16_t>(addr + 1)] = static_cast<uint8_t>(w & 0xFF);
     o.written[addr] = o.written[static_cast<uint16_t>(addr + 1)] = true;
@@ -198,4 +203,39 @@ LoadedObject LoadObject(const std::string& text, uint16_t base) {
     }
   }
   return o;
+}
+
+void LinkReferences(LoadedObject& o, const std::map<std::string, uint16_t>& addresses) {
+  for (const auto& [name, chain] : o.refs) {
+    auto it = addresses.find(name);
+    if (it == addresses.end()) continue;
+    for (uint16_t a : chain) {
+      o.mem[a & 0xFFFE] = static_cast<uint8_t>(it->second >> 8);
+      o.mem[(a & 0xFFFE) + 1] = static_cast<uint8_t>(it->second & 0xFF);
+    }
+  }
+}
+
+std::string CompareImage(const LoadedObject& o, const std::vector<ImageWord>& words) {
+  std::string diff;
+  char buf[96];
+  std::set<uint16_t> expected;
+  for (const ImageWord& w : words) {
+    expected.insert(w.addr);
+    expected.insert(static_cast<uint16_t>(w.addr + 1));
+    if (!o.WordWritten(w.addr)) {
+      std::snprintf(buf, sizeof buf, ">%04X: not written, expected >%04X\n", w.addr, w.value);
+      diff += buf;
+    } else if (o.Word(w.addr) != w.value) {
+      std::snprintf(buf, sizeof buf, ">%04X: >%04X, expected >%04X\n", w.addr, o.Word(w.addr), w.value);
+      diff += buf;
+    }
+  }
+  for (uint32_t a = 0; a < 65536; ++a)
+    if (o.written[a] && !expected.count(static_cast<uint16_t>(a))) {
+      std::snprintf(buf, sizeof buf, ">%04X: byte >%02X written, none expected\n", a, o.mem[a]);
+      diff += buf;
+    }
+  for (const std::string& p : o.problems) diff += "object: " + p + "\n";
+  return diff;
 }

@@ -44,3 +44,16 @@ struct LoadedObject {
 // Loads an object file text. Relocatable program addresses are placed at
 // base; the data segment follows the program, common segments follow it.
 LoadedObject LoadObject(const std::string& text, uint16_t base = 0);
+
+// Resolves the external references as the linking loader does: every word of
+// a name's chain receives the address given for that name.
+void LinkReferences(LoadedObject& o, const std::map<std::string, uint16_t>& addresses);
+
+struct ImageWord {
+  uint16_t addr;
+  uint16_t value;
+};
+// Compares the loaded memory with words: each must be written and hold its
+// value, and no other byte may be written. Returns the differences, one per
+// line ("" when the memory is exactly that).
+std::string CompareImage(const LoadedObject& o, const std::vector<ImageWord>& words);

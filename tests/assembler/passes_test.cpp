@@ -1,7 +1,10 @@
 // Both passes, COPY files and conditional assembly.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "asm_test_support.h"
+#include "assembler/asm_context.h"
 
 namespace fs = std::filesystem;
 
@@ -78,6 +81,22 @@ TEST(Copy, NestingBeyondEightFiles) {
   AsmRun r = AssembleIn(dir.path(), Lines({"       COPY \"" + (dir / "f1.asm").string() + "\"", "       END"}));
   EXPECT_EQ(r.Count("COPY ERROR"), 1) << r.out;
   EXPECT_EQ(r.image.BytesWritten(), 16u);  // f1 to f8
+}
+
+TEST(Copy, OnlyRegularFilesOfBoundedSizeAreRead) {
+  // A device or a pipe can give bytes without end, a huge file would fill the
+  // memory: such a COPY is an error and assembly goes on after it.
+  TempDir dir;
+  WriteText(dir / "big.asm", "");
+  fs::resize_file(dir / "big.asm", zelk::kMaxInputFileSize + 1);  // sparse
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  for (const std::string& name : {std::string("/dev/zero"), (dir / "big.asm").string(), (dir / "pipe").string()}) {
+    AsmRun r = AssembleIn(dir.path(), Lines({"       DATA 1", "       COPY \"" + name + "\"", "       DATA 2", "       END"}));
+    EXPECT_EQ(r.rc, 1) << name;
+    EXPECT_EQ(r.Count("COPY ERROR"), 1) << name << r.out;
+    EXPECT_TRUE(r.Has("*****  COPY ERROR - 0002\n")) << r.out;
+    EXPECT_EQ(CompareImage(r.image, {{0, 1}, {2, 2}}), "") << name;
+  }
 }
 
 TEST(Copy, MissingFileIsFatal) {

@@ -27,7 +27,7 @@ bool Fails(const std::vector<TLine>& lines) {
 
 TEST(MergeWriter, WorkedExample) {
   std::vector<TLine> lines = {{10, "", Hex("9C C7 01 41")}, {20, "", Hex("8B")}};
-  std::string f = BuildMergeFile(lines, false, "", {});
+  std::string f = BuildMergeFile(lines, false, "");
   ASSERT_EQ(f.size(), 384u);
   // M = 17: 1 sector, flags 80, 1 record a sector, EOF 16 = 10, length A3, count 1.
   EXPECT_EQ(ToHex(f.substr(8, 8)), "00 01 80 01 10 A3 01 00");
@@ -37,7 +37,7 @@ TEST(MergeWriter, WorkedExample) {
 
 TEST(MergeWriter, EmptyProgram) {
   EXPECT_EQ(BuildMergeData({}), Hex("02 FF FF FF"));
-  EXPECT_EQ(ToHex(BuildMergeFile({}, false, "", {}).substr(8, 8)), "00 01 80 01 03 A3 01 00");
+  EXPECT_EQ(ToHex(BuildMergeFile({}, false, "").substr(8, 8)), "00 01 80 01 03 A3 01 00");
 }
 
 TEST(MergeWriter, SectorBoundaries) {
@@ -60,6 +60,13 @@ TEST(MergeWriter, SectorBoundaries) {
       {"249", {249}, Record(1, 249) + Hex("FF 00 00") + Hex("02 FF FF FF")},
       // Record of 252 bytes, end record fills bytes 252..255 exactly (M = 256).
       {"248", {248}, Record(1, 248) + Hex("02 FF FF FF")},
+      // A record that would fill exactly what is left of a partly used
+      // sector leaves no room for its FF: a 10-byte record (0..9), then 246
+      // bytes left and a 246-byte record (t = 242) -> FF at 10, next sector.
+      // That record then ends at 501, and the end record follows it.
+      {"6 + 242", {6, 242}, Record(1, 6) + Hex("FF") + std::string(245, '\0') + Record(2, 242) + Hex("02 FF FF FF")},
+      // One byte less fits, with the sector's FF right after it.
+      {"6 + 241", {6, 241}, Record(1, 6) + Record(2, 241) + Hex("FF") + Hex("02 FF FF FF")},
       // Records of 254 and 255 bytes (t = 250, 251) fit a sector with its FF.
       {"250", {250}, Record(1, 250) + Hex("FF 00") + Hex("02 FF FF FF")},
       {"251", {251}, Record(1, 251) + Hex("FF") + Hex("02 FF FF FF")},
@@ -73,8 +80,10 @@ TEST(MergeWriter, SectorBoundaries) {
 }
 
 TEST(MergeWriter, DataFillingLastSectorGetsNoExtraSector) {
-  std::vector<TLine> lines = {{1, "", Fill(248, 0x41)}};
-  std::string f = BuildMergeFile(lines, false, "", {});
+  // Records of 164 (t = 160, bytes 0..163) and 88 bytes (t = 84, 164..251),
+  // then the end record at 252..255.
+  std::vector<TLine> lines = {{1, "", Fill(160, 0x41)}, {2, "", Fill(84, 0x41)}};
+  std::string f = BuildMergeFile(lines, false, "");
   ASSERT_EQ(f.size(), 128u + 256u);
   // M = 256: one sector, EOF 255 = FF.
   EXPECT_EQ(ToHex(f.substr(8, 8)), "00 01 80 01 FF A3 01 00");
@@ -93,16 +102,18 @@ TEST(MergeWriter, LimitsAndWarnings) {
   many.resize(127);  // 127 full sectors + the end record: 128 sectors
   EXPECT_FALSE(Fails(many));
 
-  // Records longer than 163 bytes are written but reported with their line.
-  std::vector<std::pair<int, std::string>> log;
-  TLogProc proc = [&log](int l, const std::string& m) { log.emplace_back(l, m); };
-  BuildMergeFile({{100, "", Fill(160, 0x41)}, {110, "", Fill(161, 0x41)}}, false, "", proc);
-  ASSERT_EQ(log.size(), 1u);  // 160 + 3 = 163 is allowed, 164 is not
-  EXPECT_EQ(log[0].first, kLogWarning);
-  EXPECT_EQ(log[0].second, "Warning: MERGE record longer than 163 bytes in line 110");
+  // The console merges records of at most 163 bytes: 160 tokens + 3 is the
+  // longest; the file with longer records is refused, naming each such line.
+  EXPECT_NO_THROW(BuildMergeFile({{100, "", Fill(160, 0x41)}}, false, ""));
+  try {
+    BuildMergeFile({{100, "", Fill(161, 0x41)}, {110, "", Hex("8B")}, {120, "", Fill(200, 0x41)}}, false, "");
+    ADD_FAILURE() << "a 164-byte record was written";
+  } catch (const WriteError& e) {
+    EXPECT_STREQ(e.what(), "Error: MERGE record longer than 163 bytes in line 100, 120");
+  }
 }
 
 TEST(MergeWriter, V9T9Header) {
-  std::string f = BuildMergeFile({}, true, "PROG.MRG", {});
+  std::string f = BuildMergeFile({}, true, "PROG.MRG");
   EXPECT_EQ(f.substr(0, 20), std::string("PROG.MRG  ") + Hex("00 00 80 01 00 01 03 A3 01 00"));
 }

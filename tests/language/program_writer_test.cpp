@@ -73,6 +73,40 @@ TEST(ProgramWriter, LongFormWith254ByteSlice) {
   EXPECT_EQ(f.substr(800), std::string(96, '\0'));
 }
 
+TEST(ProgramWriter, LongFormBodyOfExactly254Bytes) {
+  // One line of 248 token bytes (41 each), IV254: A = FFE7 - 250 = FEED, token
+  // at FEEF; table FEEA..FEED, check FEED xor FEEA = 0007. The body after
+  // the 8 leading bytes is 4 + 1 + 248 + 1 = 254: one whole slice, then a
+  // last record of 0 bytes. Sectors 254 div 254 + 2 = 3, EOF offset 0 + 1.
+  std::vector<TLine> lines = {{10, "", Fill(248, 0x41)}};
+  std::string f = BuildProgramFile(lines, {"IV254", true, false, ""}, {});
+  ASSERT_EQ(f.size(), 128u + 3 * 256u);
+  EXPECT_EQ(ToHex(f.substr(8, 8)), "00 03 82 01 01 FE 03 00");
+  EXPECT_EQ(f.substr(128, 256), Hex("0A AB CD FE EA FE ED 00 07 FF E7 FF") + std::string(244, '\0'));
+  EXPECT_EQ(f.substr(384, 256), Hex("FE 00 0A FE EF F9") + Fill(248, 0x41) + Hex("00 FF"));
+  EXPECT_EQ(f.substr(640, 256), Hex("00 FF") + std::string(254, '\0'));
+}
+
+TEST(ProgramWriter, LongFormTableFromA000) {
+  // The table starts at FFE8 - SizeTotal. 99 lines of 240 bytes (246 each) and
+  // one of 192 (198): SizeTotal 24552 = 5FE8, table start A000 exactly, the
+  // lowest address of the expansion's high part. Table end = A000 + 4 x 100
+  // + 1 - 2 = A18F, check A18F xor A000 = 018F.
+  std::vector<TLine> lines;
+  for (int i = 1; i <= 99; ++i) lines.push_back({i, "", Fill(240, 0x41)});
+  lines.push_back({100, "", Fill(192, 0x41)});
+  std::string f = BuildProgramFile(lines, {"IV254", true, false, ""}, {});
+  EXPECT_EQ(f.substr(128, 12), Hex("0A AB CD A0 00 A1 8F 01 8F FF E7 FF"));
+  // One byte more puts the table at 9FFF, outside the expansion.
+  lines.back().Tokens += 'A';
+  try {
+    BuildProgramFile(lines, {"IV254", true, false, ""}, {});
+    ADD_FAILURE() << "a table at 9FFF was written";
+  } catch (const WriteError& e) {
+    EXPECT_STREQ(e.what(), "Error: Program does not fit in the 32K memory expansion.");
+  }
+}
+
 TEST(ProgramWriter, TopFollowsMemSetting) {
   EXPECT_EQ(TopAddress("FILES(3)", 0), 0x37D7);
   EXPECT_EQ(TopAddress("FILES(2)", 0), 0x39DD);
@@ -148,6 +182,20 @@ TEST(ProgramWriter, Failures) {
   EXPECT_TRUE(fails(huge, "IV254", true));
   huge.pop_back();  // 24354 bytes: table at A0CA
   EXPECT_FALSE(fails(huge, "IV254", true));
+}
+
+TEST(ProgramWriter, FreeVdpMemoryWarningAtItsBoundary) {
+  // FILES(3) leaves 11840 bytes: 48 lines of 240 bytes (246 each) and one of
+  // 26 (32) make exactly 11840, no warning; one byte more warns.
+  std::vector<TLine> lines;
+  for (int i = 1; i <= 48; ++i) lines.push_back({i, "", Fill(240, 0x41)});
+  lines.push_back({49, "", Fill(26, 0x41)});
+  Logged at, above;
+  BuildProgramFile(lines, {"FILES(3)", false, false, ""}, at.Proc());
+  lines.back().Tokens += 'A';
+  BuildProgramFile(lines, {"FILES(3)", false, false, ""}, above.Proc());
+  EXPECT_FALSE(at.Has(kLogWarning, "free VDP memory"));
+  EXPECT_EQ(above.Count(kLogWarning, "Warning: Program larger than the free VDP memory, bytes: 11841 > 11840"), 1);
 }
 
 TEST(ProgramWriter, WarnsAboveFreeVdpMemory) {

@@ -13,7 +13,7 @@ TEST(TokenTable, EveryKeywordsByte) {
       {"SUBEXIT", 0xA7},    {"UNBREAK", 0x8F},   {"UNTRACE", 0x91},   {"WARNING", 0xA6},  {"ACCEPT", 0xA4},
       {"APPEND", 0xF9},     {"DELETE", 0x99},    {"LINPUT", 0xAA},    {"OPTION", 0x9E},   {"OUTPUT", 0xF7},
       {"RETURN", 0x88},     {"SUBEND", 0xA8},    {"UALPHA", 0xEA},    {"UPDATE", 0xF8},   {"BREAK", 0x8E},
-      {"ALPHA", 0xE7},      {"CLOSE", 0xA0},     {"DIGIT", 0xE9},     {"ERASE", 0xEF},    {"ERROR", 0xA5},
+      {"CLOSE", 0xA0},     {"DIGIT", 0xE9},     {"ERASE", 0xEF},    {"ERROR", 0xA5},
       {"FIXED", 0xFA},      {"GOSUB", 0x87},     {"IMAGE", 0xA3},     {"INPUT", 0x92},    {"PRINT", 0x9C},
       {"TRACE", 0x90},      {"USING", 0xED},     {"BASE", 0xF1},      {"BEEP", 0xEE},     {"CALL", 0x9D},
       {"CHR$", 0xD6},       {"DATA", 0x93},      {"ELSE", 0x81},      {"GOTO", 0x86},     {"NEXT", 0x96},
@@ -48,6 +48,7 @@ TEST(TokenTable, LookupEdgeCases) {
   EXPECT_EQ(LookupToken("QUOTEDSTRING"), -1);
   EXPECT_EQ(LookupToken("Quotedstring"), -1);
   EXPECT_EQ(LookupToken(""), -1);
+  EXPECT_EQ(LookupToken("ALPHA"), -1);  // no such keyword: E7 is unused
   EXPECT_EQ(LookupToken("   "), -1);
   EXPECT_EQ(LookupToken("GO TO"), -1);
   EXPECT_EQ(LookupToken("PRINT$"), -1);

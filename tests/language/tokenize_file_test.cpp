@@ -94,11 +94,48 @@ TEST(TokenizeFile, LongFormAndV9T9Names) {
   ASSERT_EQ(r.tok.TokenizeFile(r.Path("in.txt"), r.Path("hello.program"), r.Path("m.mrg"), "", "-mem=iv254 -v9t9"),
             kResultOk);
   std::string prg = r.Read("hello.program");
-  // TI name: the file name's first 9 characters, upper case, blank padded.
-  EXPECT_EQ(prg.substr(0, 20), std::string("HELLO.PRO ") + Hex("00 00 82 01 00 02 12 FE 02 00"));
+  // TI name: the file name without its extension, upper case, blank padded.
+  EXPECT_EQ(prg.substr(0, 20), std::string("HELLO     ") + Hex("00 00 82 01 00 02 12 FE 02 00"));
   EXPECT_EQ(prg.substr(128, 12), Hex("0A AB CD FF D7 FF DE 00 09 FF E7 FF"));
-  EXPECT_EQ(r.Read("m.mrg").substr(0, 10), "M.MRG     ");
+  EXPECT_EQ(r.Read("m.mrg").substr(0, 10), "M         ");
   EXPECT_TRUE(r.HasExact(kLogInfo, "Info: Using V9T9 Header."));
+  EXPECT_EQ(r.Count(kLogWarning, "TI file name"), 0);
+}
+
+TEST(TokenizeFile, TiNamesOfTenCharacters) {
+  struct Case {
+    const char* program;
+    const char* merge;
+    const char* options;
+    const char* program_name;  // bytes 0..9 of the PROGRAM header
+    const char* merge_name;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"ADVENTURE2", "ADVENTURE2-M", "-V9T9", "ADVENTURE2", "ADVENTURE2",
+       {"Warning: TI file name cut to 10 characters: ADVENTURE2",
+        "Warning: The PROGRAM and MERGE files get the same TI file name: ADVENTURE2"}},
+      {"game.prg", "game-m.mrg", "-V9T9", "GAME      ", "GAME-M    ", {}},
+      {"spaceinvaders.prg", "si.mrg", "-V9T9", "SPACEINVAD", "SI        ",
+       {"Warning: TI file name cut to 10 characters: SPACEINVAD"}},
+      {"same.prg", "same.mrg", "-V9T9", "SAME      ", "SAME      ",
+       {"Warning: The PROGRAM and MERGE files get the same TI file name: SAME"}},
+      // TIFILES headers carry no name: nothing to warn about
+      {"ADVENTURE2", "ADVENTURE2-M", "", nullptr, nullptr, {}},
+  };
+  for (const auto& c : cases) {
+    FileRun r;
+    r.Write("in.txt", "10 END\n");
+    ASSERT_EQ(r.tok.TokenizeFile(r.Path("in.txt"), r.Path(c.program), r.Path(c.merge), "", c.options), kResultOk)
+        << c.program;
+    if (c.program_name) {
+      EXPECT_EQ(r.Read(c.program).substr(0, 10), c.program_name) << c.program;
+      EXPECT_EQ(r.Read(c.merge).substr(0, 10), c.merge_name) << c.program;
+    }
+    std::vector<std::string> warnings;
+    for (const auto& [level, m] : r.log)
+      if (level == kLogWarning) warnings.push_back(m);
+    EXPECT_EQ(warnings, c.warnings) << c.program;
+  }
 }
 
 TEST(TokenizeFile, Options) {
@@ -146,12 +183,22 @@ TEST(TokenizeFile, ReadingLines) {
   EXPECT_EQ(r.Count(kLogWarning, "Line number outside 1 to 32767: 0"), 1);
   EXPECT_TRUE(r.HasExact(kLogInfo, "4 lines read."));
 
-  // Text beyond 255 characters is cut with a warning.
+  // Long text is read whole: its token bytes decide whether it fits.
   FileRun r2;
   r2.tok.ReadLines("10 REM " + std::string(260, 'X'));
   ASSERT_EQ(r2.tok.Lines().size(), 1u);
-  EXPECT_EQ(r2.tok.Lines()[0].Text.size(), 254u);  // 255 from the blank after the number, trimmed
-  EXPECT_EQ(r2.Count(kLogWarning, "cut to 255 characters in line 10"), 1);
+  EXPECT_EQ(r2.tok.Lines()[0].Text, "REM " + std::string(260, 'X'));
+  EXPECT_EQ(r2.Count(kLogWarning, ""), 0);
+
+  // Line numbers 32768 to 65535 are read with a warning (XB numbers its lines 1 to 32767).
+  FileRun r3;
+  r3.tok.ReadLines("1 END\n32767 END\n32768 END\n65535 END\n");
+  EXPECT_EQ(r3.tok.Lines().size(), 4u);
+  std::vector<std::string> warnings;
+  for (const auto& [level, m] : r3.log)
+    if (level == kLogWarning) warnings.push_back(m);
+  EXPECT_EQ(warnings, (std::vector<std::string>{"Warning: Line number outside 1 to 32767: 32768",
+                                                "Warning: Line number outside 1 to 32767: 65535"}));
 }
 
 TEST(TokenizeFile, Statistics) {
@@ -185,24 +232,33 @@ TEST(TokenizeFile, Failures) {
     int32_t rc;
     const char* message;
   } cases[] = {
-      {"line ref", "10 GOTO 70000\n", kResultConvertFailed, "Error converting file "},
       {"not rising", "10 END\n10 END\n", kResultConvertFailed, "Error: Line numbers must rise, line 10 follows line 10"},
       {"falling", "20 END\n10 END\n", kResultConvertFailed, "Error: Line numbers must rise, line 10 follows line 20"},
       // No lines: the MERGE file is only its end record, a PROGRAM cannot be made.
       {"no lines", "\n", kResultProgramFailed, "Error: The program has no lines."},
-      // 64 numbers and 63 commas: 128 atoms, but 1 + 64*3 + 63 = 256 token bytes.
-      {"too many token bytes", "10 PRINT " + [] {
-         std::string s = "1";
-         for (int i = 0; i < 63; ++i) s += ",1";
+      // 300 lines of REM and 237 characters: 9A 20 and 237 bytes, 239 + 6 = 245
+      // bytes each; line 2680, the 268th, brings the total to 65660 > 65535.
+      {"program too large", [] {
+         std::string s;
+         for (int i = 1; i <= 300; ++i) s += std::to_string(i * 10) + " REM " + std::string(237, '*') + "\n";
          return s;
        }(),
-       kResultMergeFailed, "Error: Too many token bytes in line 10"},
+       kResultConvertFailed, "Error: Program larger than 65535 bytes at line 2680"},
   };
   for (const auto& c : cases) {
     FileRun r;
     EXPECT_EQ(r.Go(c.text), c.rc) << c.what;
     EXPECT_EQ(r.Count(kLogError, c.message), 1) << c.what;
     EXPECT_FALSE(r.Exists("out.prg")) << c.what;
+  }
+  {
+    // Opened, but reading fails (EIO at offset 0 of the process's memory).
+    FileRun r;
+    EXPECT_EQ(r.tok.TokenizeFile("/proc/self/mem", r.Path("out.prg"), r.Path("out.mrg"), "", ""), kResultReadFailed);
+    EXPECT_TRUE(r.HasExact(kLogError, "Error reading file /proc/self/mem"));
+    EXPECT_TRUE(r.HasExact(kLogInfo, "Errors found, RC=11"));
+    EXPECT_FALSE(r.Exists("out.prg"));
+    EXPECT_FALSE(r.Exists("out.mrg"));
   }
 }
 
@@ -231,16 +287,114 @@ TEST(TokenizeFile, TooManyLines) {
   EXPECT_EQ(r2.Go(text), kResultOk);
 }
 
-TEST(TokenizeFile, OutputSameAsInputIsRefused) {
+TEST(TokenizeFile, OutputSameAsAnotherFileIsRefused) {
+  // Each refused output is named with the file it would replace; the other
+  // outputs are still written. "." names the same file by another path.
+  struct Case {
+    const char* what;
+    const char *program, *merge, *vxr;
+    int32_t rc;
+    const char* refused;  // the error message's start
+    std::vector<const char*> written;
+  } cases[] = {
+      {"MERGE is the source", "out.prg", "in.txt", "", kResultMergeFailed, "Error writing MERGE-File ", {"out.prg"}},
+      {"PROGRAM is the source", "./in.txt", "out.mrg", "", kResultProgramFailed, "Error writing PROGRAM-File ",
+       {"out.mrg"}},
+      {"MERGE is the PROGRAM", "x", "./x", "", kResultMergeFailed, "Error writing MERGE-File ", {"x"}},
+      {"MERGE is the .vxr", "out.prg", "p.vxr", "p.vxr", kResultMergeFailed, "Error writing MERGE-File ",
+       {"out.prg", "p.vxr"}},
+      {"PROGRAM is the .vxr", "p.vxr", "out.mrg", "p.vxr", kResultProgramFailed, "Error writing PROGRAM-File ",
+       {"out.mrg", "p.vxr"}},
+      {".vxr is the source", "out.prg", "out.mrg", "in.txt", kResultVxrWriteFailed,
+       "Error writing variable X-Ref file ", {"out.prg", "out.mrg"}},
+  };
+  for (const auto& c : cases) {
+    FileRun r;
+    r.Write("in.txt", "10 END\n");
+    auto path = [&r](const char* name) { return *name ? r.Path(name) : std::string(); };
+    EXPECT_EQ(r.tok.TokenizeFile(r.Path("in.txt"), path(c.program), path(c.merge), path(c.vxr), ""), c.rc) << c.what;
+    EXPECT_EQ(r.Count(kLogError, c.refused), 1) << c.what;
+    EXPECT_EQ(r.Count(kLogError, ": it is the same file as "), 1) << c.what;
+    EXPECT_EQ(r.Read("in.txt"), "10 END\n") << c.what;
+    for (const char* name : c.written) {
+      const std::string bytes = r.Read(name);
+      // PROGRAM: flags 01; MERGE: flags 80; .vxr: no variables, empty.
+      if (std::string(name) == "p.vxr")
+        EXPECT_EQ(bytes, "") << c.what;
+      else
+        EXPECT_EQ(bytes.substr(8, 3), Hex(std::string(name) == "out.mrg" ? "00 01 80" : "00 01 01")) << c.what;
+    }
+  }
+}
+
+TEST(TokenizeFile, EachOutputStandsOnItsOwn) {
+  // 10 REM and 159 characters: 9A 20 and 159 bytes = 161 tokens, a MERGE
+  // record of 164 bytes, more than the console merges; 20 END (8B).
+  {
+    FileRun r;
+    EXPECT_EQ(r.Go("10 REM " + std::string(159, '-') + "\n20 END\n"), kResultMergeFailed);
+    EXPECT_TRUE(r.HasExact(kLogError, "Error: MERGE record longer than 163 bytes in line 10"));
+    EXPECT_TRUE(r.HasExact(kLogError, "Error writing MERGE-File " + r.Path("out.mrg")));
+    EXPECT_TRUE(r.HasExact(kLogInfo, "Errors found, RC=30"));
+    EXPECT_FALSE(r.Exists("out.mrg"));
+    // The PROGRAM below 37D7: line 10 (t = 161) from 37D7 - 163 = 3734, first
+    // token at 3736; line 20 from 3731, token at 3733; table 372A..3731,
+    // check 3731 xor 372A = 001B. L = 8 + 8 + 163 + 3 = 182 (B6).
+    const std::string prg = r.Read("out.prg");
+    ASSERT_EQ(prg.size(), 384u);
+    EXPECT_EQ(ToHex(prg.substr(8, 8)), "00 01 01 00 B6 00 00 00");
+    EXPECT_EQ(prg.substr(128, 182), Hex("00 1B 37 31 37 2A 37 D7 00 14 37 33 00 0A 37 36 02 8B 00 A2 9A 20") +
+                                        std::string(159, '-') + Hex("00"));
+  }
+  {
+    // The longest line, 254 token bytes (REM and 252 characters): no MERGE
+    // record can hold it, the PROGRAM can. Line 10 from 37D7 - 256 = 36D7,
+    // token at 36D9; table 36D4..36D7, check 0003; L = 268: 2 sectors, EOF 0C.
+    FileRun r;
+    EXPECT_EQ(r.Go("10 REM " + std::string(252, '-') + "\n"), kResultMergeFailed);
+    const std::string prg = r.Read("out.prg");
+    ASSERT_EQ(prg.size(), 128u + 512u);
+    EXPECT_EQ(ToHex(prg.substr(8, 8)), "00 02 01 00 0C 00 00 00");
+    EXPECT_EQ(prg.substr(128, 268),
+              Hex("00 03 36 D7 36 D4 37 D7 00 0A 36 D9 FF 9A 20") + std::string(252, '-') + Hex("00"));
+    EXPECT_FALSE(r.Exists("out.mrg"));
+  }
+  {
+    // 129 lines of 160 token bytes: each MERGE record (164 bytes) takes a
+    // sector of its own, 128 x 256 + 164 bytes > 32768; the PROGRAM (129 x
+    // 166 = 21414 bytes) goes out in the long form.
+    std::string text;
+    for (int i = 1; i <= 129; ++i) text += std::to_string(i) + " REM " + std::string(158, '-') + "\n";
+    FileRun r;
+    EXPECT_EQ(r.Go(text), kResultMergeFailed);
+    EXPECT_TRUE(r.HasExact(kLogError, "Error: MERGE data larger than 32768 bytes."));
+    EXPECT_FALSE(r.Exists("out.mrg"));
+    EXPECT_EQ(static_cast<unsigned char>(r.Read("out.prg")[10]), 0x82);
+  }
+  {
+    // A line number neither file can hold: both fail, 30 + 40.
+    FileRun r;
+    EXPECT_EQ(r.Go("70000 END\n"), kResultMergeFailed + kResultProgramFailed);
+    EXPECT_EQ(r.Count(kLogError, "Error: Line number outside 0 to 65535: 70000"), 2);
+    EXPECT_TRUE(r.HasExact(kLogInfo, "Errors found, RC=70"));
+    EXPECT_FALSE(r.Exists("out.prg"));
+    EXPECT_FALSE(r.Exists("out.mrg"));
+  }
+}
+
+TEST(TokenizeFile, RefusedLinesAreLeftOut) {
+  // Line 20 jumps to a line number XB cannot have: it is named at level 0
+  // and left out; lines 10 (8B) and 30 (8B) are written; result 21.
   FileRun r;
-  r.Write("in.txt", "10 END\n");
-  EXPECT_EQ(r.tok.TokenizeFile(r.Path("in.txt"), r.Path("out.prg"), r.Path("in.txt"), "", ""), kResultMergeFailed);
-  EXPECT_EQ(r.Read("in.txt"), "10 END\n");
-  EXPECT_EQ(r.tok.TokenizeFile(r.Path("in.txt"), r.Path("./in.txt"), "", "", ""), kResultProgramFailed);
-  EXPECT_EQ(r.tok.TokenizeFile(r.Path("in.txt"), r.Path("x"), r.Path("x"), "", ""), kResultMergeFailed);
-  EXPECT_FALSE(r.Exists("x"));
-  EXPECT_EQ(r.Read("in.txt"), "10 END\n");
-  EXPECT_EQ(r.Count(kLogError, "it is the same file as"), 3);
+  EXPECT_EQ(r.Go("10 END\n20 GOTO 40000\n30 END\n"), kResultLineErrors);
+  EXPECT_TRUE(r.HasExact(kLogError, "Error: Not a line number (1 to 32767) in line 20: 40000"));
+  EXPECT_TRUE(r.HasExact(kLogInfo, "Errors found, RC=21"));
+  EXPECT_EQ(ToHex(r.Read("out.mrg").substr(128, 14)), "04 00 0A 8B 00 04 00 1E 8B 00 02 FF FF FF");
+  // Line 10 from 37D7 - 3 = 37D4, its token at 37D6; line 30 from 37D1, token
+  // at 37D3; table 37CA..37D1, check 37D1 xor 37CA = 001B.
+  EXPECT_EQ(ToHex(r.Read("out.prg").substr(128, 22)),
+            "00 1B 37 D1 37 CA 37 D7 00 1E 37 D3 00 0A 37 D6 02 8B 00 02 8B 00");
+  EXPECT_EQ(r.tok.ProgramSize(), 14u);
 }
 
 TEST(TokenizeFile, CrossReferenceFile) {
@@ -277,6 +431,75 @@ TEST(TokenizeFile, CrossReferenceFile) {
   EXPECT_FALSE(r3.Exists("out.mrg"));
 }
 
+TEST(TokenizeFile, CrossReferenceFileFailures) {
+  {
+    // It exists but cannot be opened (a folder): 13, nothing written.
+    FileRun r;
+    fs::create_directory(r.dir / "p.vxr");
+    EXPECT_EQ(r.Go("10 A=1\n", "", "p.vxr"), kResultVxrOpenFailed);
+    EXPECT_TRUE(r.HasExact(kLogError, "Error opening file " + r.Path("p.vxr")));
+    EXPECT_TRUE(r.HasExact(kLogInfo, "Errors found, RC=13"));
+    EXPECT_FALSE(r.Exists("out.prg"));
+    EXPECT_FALSE(r.Exists("out.mrg"));
+  }
+  {
+    // Opened, but reading fails: 14.
+    FileRun r;
+    r.Write("in.txt", "10 A=1\n");
+    EXPECT_EQ(r.tok.TokenizeFile(r.Path("in.txt"), r.Path("out.prg"), "", "/proc/self/mem", ""),
+              kResultVxrReadFailed);
+    EXPECT_TRUE(r.HasExact(kLogError, "Error reading file /proc/self/mem"));
+    EXPECT_FALSE(r.Exists("out.prg"));
+  }
+  {
+    // 129 valid short names: 14; 128 are read.
+    std::string vxr;
+    for (int i = 0; i < 129; ++i) {
+      std::string long_name = "LONGNAME" + std::to_string(i), short_name = "S" + std::to_string(i);
+      vxr += long_name + std::string(32 - long_name.size(), ' ') + short_name +
+             std::string(9 - short_name.size(), ' ') + "\r\n";
+    }
+    FileRun r;
+    r.Write("p.vxr", vxr);
+    EXPECT_EQ(r.Go("10 A=1\n", "", "p.vxr"), kResultVxrReadFailed);
+    EXPECT_TRUE(r.HasExact(kLogError, "Error reading file " + r.Path("p.vxr")));
+    EXPECT_EQ(r.Read("p.vxr"), vxr);
+    FileRun r2;
+    r2.Write("p.vxr", vxr.substr(0, vxr.rfind("LONGNAME128")));
+    EXPECT_EQ(r2.Go("10 LONGNAME0=1\n", "", "p.vxr"), kResultOk);
+    EXPECT_TRUE(r2.HasExact(kLogInfo, "128 variable shortnames read."));
+  }
+  {
+    // It cannot be written (its folder does not exist): 50; PROGRAM and
+    // MERGE are written.
+    FileRun r;
+    EXPECT_EQ(r.Go("10 A=1\n", "", "missing/p.vxr"), kResultVxrWriteFailed);
+    EXPECT_TRUE(r.HasExact(kLogInfo, "No variable X-Ref file found."));
+    EXPECT_TRUE(r.HasExact(kLogError, "Error writing variable X-Ref file " + r.Path("missing/p.vxr")));
+    EXPECT_TRUE(r.Exists("out.prg"));
+    EXPECT_TRUE(r.Exists("out.mrg"));
+  }
+}
+
+TEST(TokenizeFile, LargeCrossReferenceFileIsReadInOnePass) {
+  // 20,000 rows whose short names are all refused (each is another row's long
+  // name) and one good row: every row is checked against all long names, in
+  // constant time each. The result is the one short name, read promptly.
+  std::string vxr;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string long_name = "V" + std::to_string(i), short_name = "V" + std::to_string((i + 1) % 20000);
+    vxr += long_name + std::string(32 - long_name.size(), ' ') + short_name + std::string(9 - short_name.size(), ' ') +
+           "10\r\n";
+  }
+  vxr += "COUNTER" + std::string(25, ' ') + "C" + std::string(8, ' ') + "\r\n";
+  FileRun r;
+  r.tok.SetMaxLogLevel(kLogInfo);
+  EXPECT_TRUE(r.tok.LoadShortNames(vxr, "big.vxr"));
+  ASSERT_EQ(r.tok.VarRefs().Size(), 1u);
+  EXPECT_EQ(r.tok.VarRefs().Entries()[0].ShortName, "C");
+  EXPECT_EQ(r.Count(kLogError, "(already in use)"), 20000);
+}
+
 TEST(TokenizeFile, VariableLimit) {
   std::string text;
   for (int i = 0; i < 128; ++i) text += std::to_string(i + 1) + " V" + std::to_string(i) + "=1\n";
@@ -290,7 +513,7 @@ TEST(TokenizeFile, VariableLimit) {
 
 TEST(TokenizeFile, LineErrorsAreCounted) {
   FileRun r;
-  EXPECT_EQ(r.Go("10 GOTO NOWHERE\n"), kResultOk);
+  EXPECT_EQ(r.Go("10 GOTO NOWHERE\n"), kResultLineErrors);
   EXPECT_EQ(r.tok.LineErrorCount(), 1);
   EXPECT_TRUE(r.HasExact(kLogError, "ERROR: Unresolved Label in <GOTO NOWHERE>"));
   EXPECT_TRUE(r.HasExact(kLogVerbose, "   >>> NOWHERE"));

@@ -41,7 +41,6 @@ TEST(TokenizeLine, Table) {
       {"RUN 100", "A9 C9 00 64"},
       {"RUN \"DSK1.X\"", "A9 C7 06 44 53 4B 31 2E 58"},
       {"PRINT USING 100:X", "9C ED C9 00 64 B5 58"},
-      {"GOTO 1.5", "86 C9 00 00"},  // a number with a period reads as 0
       // numbers are unquoted strings; exponents stay one atom, upper case
       {"X=1E-5", "58 BE C8 04 31 45 2D 35"},
       {"X=1E+5", "58 BE C8 04 31 45 2B 35"},
@@ -117,51 +116,85 @@ TEST(TokenizeLine, TiBasAppendsBlankToComment) {
   EXPECT_EQ(ToHex(t.TokenizeLine(10, "REM Hi")), "9A 20 48 69 20");
 }
 
-TEST(TokenizeLine, AtomLimitCountsNonBlankAtoms) {
-  // PRINT and 127 more atoms (64 ones, 63 commas) = 128: allowed, also with blanks.
-  std::string ok = "PRINT 1", ok_blanks = "PRINT 1";
-  for (int i = 0; i < 63; ++i) {
-    ok += ",1";
-    ok_blanks += " , 1";
+TEST(TokenizeLine, LineLimitIsItsTokenBytes) {
+  // PRINT A;A;... with 65 items: 9C, 65 x 41, 64 x B4 = 130 bytes, a legal
+  // line of 135 characters (more than 128 atoms).
+  std::string items = "A", want = "9C 41";
+  for (int i = 1; i < 65; ++i) {
+    items += ";A";
+    want += " B4 41";
   }
-  Tokenizer t;
-  EXPECT_NO_THROW(t.TokenizeLine(10, ok));
-  EXPECT_NO_THROW(t.TokenizeLine(10, ok_blanks));
   Logged log;
-  Tokenizer t2(log.Proc());
-  EXPECT_THROW(t2.TokenizeLine(10, ok + ",1"), TokenizeError);  // 130
-  EXPECT_EQ(log.Count(kLogError, "Error: Line 10 too long."), 1);
-
-  // DATA: keyword + 64 items + 63 commas = 128 is fine; one item more fails.
-  std::string data = "DATA 1";
-  for (int i = 0; i < 63; ++i) data += ",1";
-  EXPECT_NO_THROW(t.TokenizeLine(10, data));
-  EXPECT_THROW(t.TokenizeLine(10, data + ",2"), TokenizeError);
-
-  // Negative numbers in DATA: the "-" is part of the item, not an atom of
-  // the line. 50 items "-1" (C8 02 2D 31 each) and 49 commas are fine.
-  std::string negatives = "DATA -1";
-  std::string want = "93 C8 02 2D 31";
-  for (int i = 0; i < 49; ++i) {
+  Tokenizer t(log.Proc());
+  EXPECT_EQ(ToHex(t.TokenizeLine(10, "PRINT " + items)), want);
+  // DATA with 100 items "-1" and 99 commas: 93, 100 x C8 02 2D 31, 99 x B3 = 500
+  // bytes: too long; 50 items (250 bytes) are fine.
+  std::string negatives = "DATA -1", want_neg = "93 C8 02 2D 31";
+  for (int i = 1; i < 50; ++i) {
     negatives += ",-1";
-    want += " B3 C8 02 2D 31";
+    want_neg += " B3 C8 02 2D 31";
   }
-  Logged log3;
-  Tokenizer t3(log3.Proc());
-  EXPECT_EQ(ToHex(t3.TokenizeLine(10, negatives)), want);
-  EXPECT_EQ(log3.Count(kLogError, "Error: Line 10 too long."), 0);
-  EXPECT_EQ(t3.LineErrorCount(), 0);
+  EXPECT_EQ(ToHex(t.TokenizeLine(20, negatives)), want_neg);
+  EXPECT_EQ(t.LineErrorCount(), 0);
+
+  // A string of 251 characters: 9C C7 FB and 251 bytes = 254, the most a line
+  // holds. One character more is refused with the line named, not cut.
+  EXPECT_EQ(t.TokenizeLine(30, "PRINT \"" + std::string(251, 'X') + "\""), Hex("9C C7 FB") + Fill(251, 'X'));
+  EXPECT_EQ(log.Count(kLogError, "too long"), 0);
+  EXPECT_EQ(t.TokenizeLine(40, "PRINT \"" + std::string(252, 'X') + "\""), "");
+  EXPECT_EQ(t.TokenizeLine(50, negatives + "," + negatives.substr(5)), "");
+  EXPECT_EQ(log.Count(kLogError, "Error: Line 40 too long."), 1);
+  EXPECT_EQ(log.Count(kLogError, "Error: Line 50 too long."), 1);
+  EXPECT_EQ(t.LineErrorCount(), 2);
+  // A REM of 300 characters is read whole and refused as well.
+  EXPECT_EQ(t.TokenizeLine(60, "REM " + std::string(300, '*')), "");
+  EXPECT_EQ(log.Count(kLogError, "Error: Line 60 too long."), 1);
+}
+
+TEST(TokenizeLine, LineReferencesMustBeLineNumbers) {
+  // Only 1 to 32767 written as digits is a line number; anything else would
+  // be stored as another line (1.5 as 0, 40000 as a negative number), so the
+  // line is refused with its number and the reference named.
+  struct Case {
+    const char* text;
+    const char* named;  // the reference in the message, or "" when the line is fine
+    const char* bytes;
+  } cases[] = {
+      {"GOTO 32767", "", "86 C9 7F FF"},
+      {"GOTO 1", "", "86 C9 00 01"},
+      {"GOTO 40000", "40000", ""},
+      {"GOTO 32768", "32768", ""},
+      {"GOTO 70000", "70000", ""},
+      {"GOTO 0", "0", ""},
+      {"GOTO 1.5", "1.5", ""},
+      {"GOSUB 1E2", "1E2", ""},
+      {"ON X GOTO 100,0", "0", ""},
+      {"IF A THEN 10 ELSE .5", ".5", ""},
+      {"PRINT USING 99999:X", "99999", ""},
+      {"RESTORE 0", "0", ""},
+      {"GO TO 50000", "50000", ""},
+  };
+  for (const auto& c : cases) {
+    Logged log;
+    Tokenizer t(log.Proc());
+    EXPECT_EQ(ToHex(t.TokenizeLine(100, c.text)), c.bytes) << c.text;
+    const bool refused = *c.named != 0;
+    EXPECT_EQ(log.Count(kLogError, std::string("Error: Not a line number (1 to 32767) in line 100: ") + c.named),
+              refused ? 1 : 0)
+        << c.text;
+    EXPECT_EQ(t.LineErrorCount(), refused ? 1 : 0) << c.text;
+  }
 }
 
 TEST(TokenizeLine, Failures) {
   Logged log;
   Tokenizer t(log.Proc());
-  EXPECT_THROW(t.TokenizeLine(10, "GOTO 70000"), TokenizeError);
-  EXPECT_NO_THROW(t.TokenizeLine(10, "GOTO 65535"));
   // A bad BIN$ digit: an error, and the line has no tokens.
   EXPECT_EQ(t.TokenizeLine(30, "A$=BIN$(\"4G\")"), "");
   EXPECT_EQ(log.Count(kLogError, "Error atomizing line 30."), 1);
   EXPECT_EQ(t.LineErrorCount(), 1);
+  EXPECT_EQ(t.TokenizeLine(40, "DATA BIN$(\"X1\")"), "");
+  EXPECT_EQ(log.Count(kLogError, "Error atomizing line 40."), 1);
 }
 
 TEST(TokenizeLine, UnresolvedLabels) {

@@ -144,7 +144,8 @@ TEST(TokenizeStatements, DataAndImage) {
       // IMAGE A3: the text up to a comma is one unquoted item, case and blanks kept
       {"IMAGE TOTAL: $###.##", "A3 C8 0E 54 4F 54 41 4C 3A 20 24 23 23 23 2E 23 23"},
       {"IMAGE \"HELLO, ####\"", "A3 C7 0B 48 45 4C 4C 4F 2C 20 23 23 23 23"},
-      {"IMAGE ###,###", "A3 C8 03 23 23 23 B3 C8 03 23 23 23"},
+      // the whole format is one string, commas included
+      {"IMAGE ###,###", "A3 C8 07 23 23 23 2C 23 23 23"},
       // a quote inside an unquoted item is an ordinary character
       {"IMAGE THE \"X\" ###", "A3 C8 0B 54 48 45 20 22 58 22 20 23 23 23"},
       // DATA 93: empty items add nothing but their commas
@@ -203,8 +204,53 @@ TEST(TokenizeStatements, SeparatorsAndComments) {
       {"!\"quoted\"", "83 22 71 75 6F 74 65 64 22"},
       {"REM\"X", "9A 22 58"},
       {"rem 100 GOTO 200", "9A 20 31 30 30 20 47 4F 54 4F 20 32 30 30"},
-      // a tab after REM is part of the keyword's atom; the comment follows it
-      {"REM\t PRINT X::Y", "9A 20 50 52 49 4E 54 20 58 3A 3A 59"},
+      // a tab after REM separates like a blank; the comment follows it
+      {"REM\t PRINT X::Y", "9A 20 20 50 52 49 4E 54 20 58 3A 3A 59"},
+  };
+  ExpectTokens(std::begin(cases), std::end(cases));
+}
+
+TEST(TokenizeStatements, AsTheConsoleStoresThem) {
+  // Lines that Extended BASIC itself stores differently from a plain
+  // keyword-by-keyword reading.
+  const Case cases[] = {
+      // IMAGE: the format is one string; quoted only when it is one quoted string
+      {"IMAGE ###,###", "A3 C8 07 23 23 23 2C 23 23 23"},
+      {"IMAGE $#,###.##", "A3 C8 09 24 23 2C 23 23 23 2E 23 23"},
+      {"IMAGE \"  ##  \"", "A3 C7 06 20 20 23 23 20 20"},
+      {"IMAGE \"A\",##", "A3 C8 06 22 41 22 2C 23 23"},
+      // ALPHA is a name (no keyword E7); UALPHA stays EA
+      {"ALPHA=1", "41 4C 50 48 41 BE C8 01 31"},
+      {"ACCEPT VALIDATE(UALPHA):A$", "A4 FE B7 EA B6 B5 41 24"},
+      // DATA and IMAGE keep the first character of their text
+      {"DATA-1,2", "93 C8 02 2D 31 B3 C8 01 32"},
+      {"DATA=17", "93 C8 03 3D 31 37"},
+      {"IMAGE#.##", "A3 C8 04 23 2E 23 23"},
+      // DATA and IMAGE after "::" take the rest of the line
+      {"X=1 :: DATA A B,C", "58 BE C8 01 31 82 93 C8 03 41 20 42 B3 C8 01 43"},
+      {"X=1 :: IMAGE ###", "58 BE C8 01 31 82 A3 C8 03 23 23 23"},
+      {"X=1::data 1::2", "58 BE C8 01 31 82 93 C8 04 31 3A 3A 32"},
+      // REM starts a comment only as a statement; after CALL or SUB it is a name
+      {"CALL REM(1)", "9D C8 03 52 45 4D B7 C8 01 31 B6"},
+      {"SUB REM(A)", "A1 C8 03 52 45 4D B7 41 B6"},
+      {"IF A THEN REM X", "84 41 B0 9A 20 58"},
+      // a number ends where a letter other than its exponent E begins
+      {"FOR I=1TO 10", "8C 49 BE C8 01 31 B1 C8 02 31 30"},
+      {"IF A THEN 100ELSE 200", "84 41 B0 C9 00 64 81 C9 00 C8"},
+      {"X=1E5TO", "58 BE C8 03 31 45 35 B1"},
+      // a tab outside strings and comments separates like a blank
+      {"PRINT\tA", "9C 41"},
+      {"REM\tX", "9A 20 58"},
+      {"X\t=\t1", "58 BE C8 01 31"},
+      {"DATA\t1,2", "93 C8 01 31 B3 C8 01 32"},
+      {"PRINT \"\t\"", "9C C7 01 09"},
+      {"!\tX", "83 09 58"},
+      // BIN$ literals are expanded outside strings and comments only
+      {"PRINT \"BIN$(\"\"41\"\")\"", "9C C7 0A 42 49 4E 24 28 22 34 31 22 29"},
+      {"REM BIN$(\"41\")", "9A 20 42 49 4E 24 28 22 34 31 22 29"},
+      {"X=1 ! BIN$(\"41\")", "58 BE C8 01 31 83 20 42 49 4E 24 28 22 34 31 22 29"},
+      {"DATA BIN$(\"4142\"),\"BIN$(\"\"43\"\")\"", "93 C7 02 41 42 B3 C7 0A 42 49 4E 24 28 22 34 33 22 29"},
+      {"A$=BIN$(\"41\")&\"BIN$\"", "41 24 BE C7 01 41 B8 C7 04 42 49 4E 24"},
   };
   ExpectTokens(std::begin(cases), std::end(cases));
 }

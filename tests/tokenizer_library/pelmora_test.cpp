@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 
 #include "common/file_util.h"
 #include "tests/common/test_support.h"
@@ -77,11 +78,17 @@ TEST_F(Pelmora, NullPointersAndMissingSource) {
 TEST_F(Pelmora, GoodProgram) {
   Write("in.txt", "10 PRINT \"A\"\n20 END\n");
   EXPECT_EQ(Call("-MEM=FILES(3) ;v=5"), 0);
-  // Hand-derived: image below 37D7 and MERGE records (see the writers' tests).
-  EXPECT_EQ(ToHex(Read("out.prg").substr(128, 25)),
-            "00 09 37 CE 37 C7 37 D7 00 14 37 D0 00 0A 37 D3 02 8B 00 05 9C C7 01 41 00");
-  EXPECT_EQ(Read("out.prg").substr(0, 8), Hex("07 54 49 46 49 4C 45 53"));
-  EXPECT_EQ(ToHex(Read("out.mrg").substr(128, 17)), "07 00 0A 9C C7 01 41 00 04 00 14 8B 00 02 FF FF FF");
+  // The whole files, derived by hand. PROGRAM: TIFILES header (1 sector,
+  // flags 01, EOF offset 25 = 19), the image below 37D7 (line 10's token at
+  // 37D3, line 20's at 37D0, table 37C7..37CE, check 0009), zeros to 256.
+  const std::string header = Hex("07 54 49 46 49 4C 45 53");
+  EXPECT_EQ(Read("out.prg"), header + Hex("00 01 01 00 19 00 00 00") + std::string(112, '\0') +
+                                 Hex("00 09 37 CE 37 C7 37 D7 00 14 37 D0 00 0A 37 D3 02 8B 00 05 9C C7 01 41 00") +
+                                 std::string(231, '\0'));
+  // MERGE: DISPLAY VARIABLE 163, 1 sector, EOF offset 16; the two records and
+  // the end record, zeros to 256.
+  EXPECT_EQ(Read("out.mrg"), header + Hex("00 01 80 01 10 A3 01 00") + std::string(112, '\0') +
+                                 Hex("07 00 0A 9C C7 01 41 00 04 00 14 8B 00 02 FF FF FF") + std::string(239, '\0'));
   const std::string log = Read("log.txt");
   EXPECT_NE(log.find("MemBase: FILES(3)\r\n"), std::string::npos);  // level 5
   EXPECT_NE(log.find("2 lines read.\r\n"), std::string::npos);
@@ -98,8 +105,14 @@ TEST_F(Pelmora, Verbosity) {
   EXPECT_EQ(Call("-MEM=AUTO ;v=x5"), 0);
   EXPECT_NE(Read("log.txt").find("Variable Cross-Reference\r\n"), std::string::npos);
   EXPECT_EQ(Read("log.txt").find("MemBase"), std::string::npos);
-  // No log file: nothing is created.
+  // No log file: nothing is created, whatever the verbosity.
+  fs::remove(P("log.txt"));
+  fs::remove(P("out.prg"));
+  fs::remove(P("out.mrg"));
   EXPECT_EQ(Call("v=5", ""), 0);
+  std::set<std::string> files;
+  for (const auto& e : fs::directory_iterator(dir_.path())) files.insert(e.path().filename().string());
+  EXPECT_EQ(files, (std::set<std::string>{"in.txt", "out.mrg", "out.prg"}));
 }
 
 TEST_F(Pelmora, LogFileProblems) {
@@ -120,8 +133,30 @@ TEST_F(Pelmora, ErrorsInsideLinesGive21) {
   EXPECT_EQ(Call(""), 21);
   EXPECT_TRUE(Exists("out.prg"));
   EXPECT_NE(Read("log.txt").find("ERROR: Unresolved Label in <GOTO NOWHERE>\r\n"), std::string::npos);
-  Write("in.txt", "10 GOTO 99999\n");
+  // A line refused by the pass is left out; the rest is written (line 20: 8B).
+  Write("in.txt", "10 GOTO 99999\n20 END\n");
+  EXPECT_EQ(Call(""), 21);
+  EXPECT_NE(Read("log.txt").find("Error: Not a line number (1 to 32767) in line 10: 99999\r\n"), std::string::npos);
+  EXPECT_EQ(ToHex(Read("out.mrg").substr(128, 9)), "04 00 14 8B 00 02 FF FF FF");
+  // Too much for the tokenizer: nothing is written.
+  std::string big;
+  for (int i = 1; i <= 300; ++i) big += std::to_string(i) + " REM " + std::string(240, '*') + "\n";
+  Write("in.txt", big);
+  fs::remove(P("out.prg"));
+  fs::remove(P("out.mrg"));
   EXPECT_EQ(Call(""), 20);
+  EXPECT_FALSE(Exists("out.prg"));
+  EXPECT_FALSE(Exists("out.mrg"));
+}
+
+TEST_F(Pelmora, EachOutputStandsOnItsOwn) {
+  // A 164-byte MERGE record (REM and 159 characters): no MERGE file, result 30,
+  // the PROGRAM file is written.
+  Write("in.txt", "10 REM " + std::string(159, '-') + "\n");
+  EXPECT_EQ(Call(""), 30);
+  EXPECT_FALSE(Exists("out.mrg"));
+  EXPECT_TRUE(Exists("out.prg"));
+  EXPECT_NE(Read("log.txt").find("Error: MERGE record longer than 163 bytes in line 10\r\n"), std::string::npos);
 }
 
 TEST(PelmoraOptions, GetOption) {
