@@ -151,6 +151,14 @@ for n, m in enumerate(re.finditer(r'TidbitRun(?: r)?\(((?:\s*"(?:[^"\\]|\\.)*"\s
     text = "".join(ast.literal_eval(x) for x in re.findall(r'"(?:[^"\\]|\\.)*"', m.group(1)))
     seed("label_translator", "source%02d" % n, b"\x01\x0a" + text.encode("latin-1"))
 
+# AI service replies: the bodies of the client's tests, and an answer.
+ai = read("tests/workbench/ai/gemini_client_test.cpp").decode("latin-1")
+for n, body in enumerate(sorted(set(re.findall(r'R"\((.*?)\)"', ai)))):
+    seed("ai_reply", "reply%02d" % n, b"\x00\x00" + body.encode("latin-1"))
+seed("ai_reply", "answer", b"\x00\x00" + b'{"candidates":[{"content":{"parts":[{"text":"10 PRINT \\"HI\\"\\r\\n20 END\\n"}]}}]}')
+seed("ai_reply", "http400", b"\xc0\x00" + b'{"error":{"code":400,"message":"API key not valid.","status":"INVALID_ARGUMENT"}}')
+seed("ai_reply", "no_status", b"\x80\x03")
+
 if __name__ == "__main__":
     for target, seeds in corpora.items():
         d = os.path.join(OUT, target)
