@@ -31,11 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<CartRow> rows = CartListFromText(list);
   Check(CartListFromText(CartListToText(rows)) == rows);
-  const CartPatchResult r =
-      CartPatch(image, rows, base, flags & 1, [&](const std::string&, std::string& bytes) {
-        bytes = file;
-        return true;
-      });
+  const CartPatchResult r = CartPatch(image, rows, base, flags & 1, [&](const std::string&, std::string& bytes) {
+    bytes = file;
+    return true;
+  });
   if (r.ok) {
     Check(r.entries.size() == rows.size());
     CartHexLines(r.image, static_cast<int64_t>(r.image.size()) / 2);

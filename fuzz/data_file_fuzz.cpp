@@ -49,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ti::BuildDataFile(file, built, desc, error)) return 0;
   ti::TDataFile again;
   Check(ti::ParseDataFile(built, "built", again, error));
-  Check(again.Internal == file.Internal && again.Variable == file.Variable &&
-        again.RecordLength == file.RecordLength);
+  Check(again.Internal == file.Internal && again.Variable == file.Variable && again.RecordLength == file.RecordLength);
   return 0;
 }

@@ -22,15 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool variable = kind & 1;
   const bool reclen_ok = ti::RecordLengthError(reclen, variable).empty();
   if (kind & 2) {
-    auto rows = variable ? ti::DecodeInternalVariable(area, error)
-                         : (reclen_ok ? ti::DecodeInternalFixed(area, reclen, count, error)
-                                      : std::vector<ti::TRecordRow>());
+    auto rows = variable
+                    ? ti::DecodeInternalVariable(area, error)
+                    : (reclen_ok ? ti::DecodeInternalFixed(area, reclen, count, error) : std::vector<ti::TRecordRow>());
     ti::CountBadCells(rows);
     if (reclen_ok) variable ? ti::EncodeInternalVariable(rows, reclen) : ti::EncodeInternalFixed(rows, reclen);
   } else {
-    auto lines = variable ? ti::DecodeDisplayVariable(area, error)
-                          : (reclen_ok ? ti::DecodeDisplayFixed(area, reclen, count, error)
-                                       : std::vector<std::string>());
+    auto lines = variable
+                     ? ti::DecodeDisplayVariable(area, error)
+                     : (reclen_ok ? ti::DecodeDisplayFixed(area, reclen, count, error) : std::vector<std::string>());
     if (reclen_ok) variable ? ti::EncodeDisplayVariable(lines, reclen) : ti::EncodeDisplayFixed(lines, reclen);
   }
   return 0;

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ti::Radix100CouldBeText(bytes);
   Check(ti::IsRadix100Str(in) == (in.size() >= 8 && ti::IsRadix100(bytes)));
   if (ti::IsRadix100(bytes)) {
-    Check(ti::Radix100ToBytes(bytes) == std::string(in.substr(0, 8)) + std::string(in.size() < 8 ? 8 - in.size() : 0, '\0'));
+    Check(ti::Radix100ToBytes(bytes) ==
+          std::string(in.substr(0, 8)) + std::string(in.size() < 8 ? 8 - in.size() : 0, '\0'));
     RoundTrip(bytes);
   }
   return 0;

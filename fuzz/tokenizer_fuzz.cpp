@@ -13,8 +13,8 @@ namespace {
 // The tokenizer reads at most 2048 lines of at most a few hundred
 // characters; more only repeats what smaller inputs reach.
 constexpr size_t kMaxInput = 256 * 1024;
-constexpr std::array<const char*, 8> kMem = {"", "-MEM=AUTO", "-MEM=FILES(0)", "-MEM=FILES(1)",
-                                             "-MEM=FILES(3)", "-MEM=IV254", "-MEM=XYZ", "-MEM="};
+constexpr std::array<const char*, 8> kMem = {
+    "", "-MEM=AUTO", "-MEM=FILES(0)", "-MEM=FILES(1)", "-MEM=FILES(3)", "-MEM=IV254", "-MEM=XYZ", "-MEM="};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.Write("in.xb", with_vxr ? in.Part() : in.Rest());
   if (with_vxr) s.Write("in.vxr", in.Rest());
   xbt::Tokenizer tok([](int, const std::string&) {});
-  tok.TokenizeFile(s.File("in.xb"), s.File("PROG"), no_merge ? std::string() : s.File("MERGE.m"),
-                   s.File("in.vxr"), options);
+  tok.TokenizeFile(s.File("in.xb"), s.File("PROG"), no_merge ? std::string() : s.File("MERGE.m"), s.File("in.vxr"),
+                   options);
   return 0;
 }

@@ -41,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SxbTranslatorEnv env;
   env.program_dir = fuzz::SourceDir();
   try {
-    ConvertSxbToXb(env, s.File("prog.sxb"), s.File("prog.xb"), line_start, increment, 20000, 30000,
-                   [](int, const std::string&) {}, packages, library, options);
+    ConvertSxbToXb(
+        env, s.File("prog.sxb"), s.File("prog.xb"), line_start, increment, 20000, 30000, [](int, const std::string&) {},
+        packages, library, options);
   } catch (const SxbTranslatorError&) {
     // A reported failure of the run (a line number past 32 bits, a missing
     // include): the documented way out.

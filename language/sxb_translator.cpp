@@ -65,28 +65,22 @@ TLine& Run::Entry(int32_t index) {
   return scratch_line_;
 }
 
-void Run::ParseOptions(const std::string& options) {
-  std::string upper = UpperAscii(options);
-  std::string rest = options;
-  size_t a = upper.find("-ASMFILE=\"");
-  if (a != std::string::npos) {
-    size_t v = a + 10;
-    size_t e = options.find('"', v);
-    asm_file_name_ = options.substr(v, e == std::string::npos ? std::string::npos : e - v);
-    if (asm_file_name_.size() > 255) asm_file_name_.resize(255);
-    asm_file_given_ = true;
-    // The switches are looked for outside the file name.
-    rest = options.substr(0, a) + "\n" + (e == std::string::npos ? std::string() : options.substr(e + 1));
-  }
-  std::string rest_upper = UpperAscii(rest);
-  debug_lines_ = rest_upper.find("-DEBUG") != std::string::npos;
-  lower_case_link_ = rest_upper.find("-LCLINK") != std::string::npos;
-  std_lib_switch_ = rest.find("-STDLIB ") != std::string::npos;
+void Run::TakeOptions(const SxbOptions& options) {
+  asm_file_given_ = options.asm_file.has_value();
+  asm_file_name_ = options.asm_file.value_or(std::string());
+  if (asm_file_name_.size() > 255) asm_file_name_.resize(255);
+  debug_lines_ = options.debug_lines;
+  lower_case_link_ = options.lower_case_link;
+  std_lib_switch_ = options.standard_library;
 }
 
-int32_t Run::Convert(const std::string& source_file, const std::string& xb_file, int32_t line_start,
-                     int32_t line_increment, int32_t gosub_start, int32_t sub_start, const std::string& packages,
-                     const std::string& library_file, const std::string& options) {
+int32_t Run::Convert(const std::string& source_file, const std::string& xb_file, const SxbOptions& options,
+                     const std::string& packages) {
+  const int32_t line_start = options.line_start;
+  const int32_t line_increment = options.line_increment;
+  const int32_t gosub_start = options.gosub_start;
+  const int32_t sub_start = options.sub_start;
+  const std::string& library_file = options.library_file;
   if (line_start < 1 || line_increment < 1 || gosub_start < 0 || sub_start < 0)
     throw SxbTranslatorError(kBadNumbering);
   if (SameFile(source_file, xb_file)) throw SxbTranslatorError(std::string(kSameFile) + xb_file);
@@ -98,7 +92,7 @@ int32_t Run::Convert(const std::string& source_file, const std::string& xb_file,
   source_index_ = 0;
   source_folder_ = std::filesystem::path(source_file).parent_path().string();
   xb_file_ = xb_file;
-  ParseOptions(options);
+  TakeOptions(options);
   if (asm_file_given_ && !asm_file_name_.empty()) {
     for (const std::string& out : {asm_file_name_, AsmListFileName(asm_file_name_)})
       if (SameFile(source_file, out) || SameFile(xb_file, out))
@@ -387,6 +381,7 @@ void Run::WriteAsmFiles() {
   if (asm_source_.empty()) return;
   if (!asm_file_given_ || asm_file_name_.empty()) {
     Log(kLogError, kNoAsmFile);
+    asm_file_missing_ = true;
     asm_file_given_ = false;
     return;
   }
@@ -437,9 +432,14 @@ int32_t ConvertSxbToXb(const SxbTranslatorEnv& env, const std::string& source_fi
                        int32_t line_start, int32_t line_increment, int32_t gosub_start, int32_t sub_start,
                        const TLogProc& log, const std::string& packages, const std::string& library_file,
                        const std::string& options) {
+  SxbOptions typed = ParseSxbSwitches(options);
+  typed.line_start = line_start;
+  typed.line_increment = line_increment;
+  typed.gosub_start = gosub_start;
+  typed.sub_start = sub_start;
+  typed.library_file = library_file;
   sxb::Run run(env, log);
-  return run.Convert(source_file, xb_file, line_start, line_increment, gosub_start, sub_start, packages,
-                     library_file, options);
+  return run.Convert(source_file, xb_file, typed, packages);
 }
 
 int32_t ConvertSxbToXb(const std::string& source_file, const std::string& xb_file, int32_t line_start,

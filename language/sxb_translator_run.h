@@ -10,6 +10,7 @@
 
 #include "common/log.h"
 #include "language/charset.h"
+#include "language/sxb_options.h"
 #include "language/sxb_translator.h"
 
 namespace sxb {
@@ -77,9 +78,11 @@ class Run {
  public:
   Run(const SxbTranslatorEnv& env, const TLogProc& log);
 
-  int32_t Convert(const std::string& source_file, const std::string& xb_file, int32_t line_start,
-                  int32_t line_increment, int32_t gosub_start, int32_t sub_start, const std::string& packages,
-                  const std::string& library_file, const std::string& options);
+  // package_text: the package files, each followed by ";".
+  int32_t Convert(const std::string& source_file, const std::string& xb_file, const SxbOptions& options,
+                  const std::string& package_text);
+  // Embedded assembler was found, but no assembler file was given.
+  bool AsmFileMissing() const { return asm_file_missing_; }
 
   // Shared helpers
   void Log(int level, const std::string& msg) const;
@@ -87,7 +90,7 @@ class Run {
 
  private:
   // run and main pass (sxb_translator.cpp)
-  void ParseOptions(const std::string& options);
+  void TakeOptions(const SxbOptions& options);
   void ConvertProgram(int32_t line_start, int32_t line_increment, int32_t gosub_start, int32_t sub_start,
                       const std::string& library_file, const std::string& packages);
   void EmptyQueue(int32_t& line_index);
@@ -154,6 +157,7 @@ class Run {
   std::vector<std::string> constant_list_;
   std::string asm_file_name_;
   bool asm_file_given_ = false;
+  bool asm_file_missing_ = false;
   bool debug_lines_ = false;
   bool lower_case_link_ = false;
   bool std_lib_switch_ = false;

@@ -184,16 +184,15 @@ void Tokenizer::Log(int level, std::string_view msg) const {
 }
 
 void Tokenizer::ParseOptions(std::string_view options, std::string_view program_file, std::string_view merge_file) {
-  const std::string u = UpperAscii(options);
+  ApplyOptions(ParseTokenizeOptions(options), program_file, merge_file);
+}
+
+void Tokenizer::ApplyOptions(const TokenizeOptions& options, std::string_view program_file,
+                             std::string_view merge_file) {
   mem_setting_ = "AUTO";
   long_format_ = false;
-  const size_t m = u.find("-MEM=");
-  if (m != std::string::npos) {
-    // The value ends at a blank, at ";" (library options follow) or at the end.
-    const size_t b = m + 5;
-    size_t e = u.find_first_of(" ;", b);
-    if (e == std::string::npos) e = u.size();
-    std::string value = u.substr(b, e - b);
+  if (options.mem_base) {
+    std::string value = UpperAscii(*options.mem_base);
     if (!IsKnownMemSetting(value)) {
       Log(kLogWarning, std::string(msg::kUnknownMem) + "[" + value + "]");
       value = "AUTO";
@@ -203,8 +202,8 @@ void Tokenizer::ParseOptions(std::string_view options, std::string_view program_
     if (mem_setting_ == "FILES(0)") Log(kLogWarning, msg::kFiles0Warning);
     if (mem_setting_ == "IV254") long_format_ = true;
   }
-  tibas_ = u.find("-TIBAS") != std::string::npos;
-  v9t9_ = u.find("-V9T9") != std::string::npos;
+  tibas_ = options.ti_basic;
+  v9t9_ = options.header == HeaderForm::kV9T9;
   bool program_cut = false, merge_cut = false;
   program_ti_name_ = TiNameOf(program_file, program_cut);
   merge_ti_name_ = TiNameOf(merge_file, merge_cut);
@@ -584,6 +583,12 @@ void Tokenizer::TokenizeLines() {
 int32_t Tokenizer::TokenizeFile(const std::string& in_file, const std::string& program_file,
                                 const std::string& merge_file, const std::string& vxr_file,
                                 std::string_view options) {
+  return TokenizeFile(in_file, program_file, merge_file, vxr_file, ParseTokenizeOptions(options));
+}
+
+int32_t Tokenizer::TokenizeFile(const std::string& in_file, const std::string& program_file,
+                                const std::string& merge_file, const std::string& vxr_file,
+                                const TokenizeOptions& options) {
   int32_t rc = kResultOk;
   auto fail = [&rc](int32_t code) {
     if (rc == kResultOk) rc = code;
@@ -593,7 +598,7 @@ int32_t Tokenizer::TokenizeFile(const std::string& in_file, const std::string& p
   size_total_ = 0;
   line_errors_ = 0;
   tibas_ = v9t9_ = false;
-  ParseOptions(options, program_file, merge_file);
+  ApplyOptions(options, program_file, merge_file);
 
   // The XB text.
   std::string text;

@@ -11,6 +11,7 @@
 
 #include "common/log.h"
 #include "language/tokenized_line.h"
+#include "language/tokenizer_options.h"
 #include "language/var_xref.h"
 
 namespace xbt {
@@ -53,9 +54,13 @@ class Tokenizer {
   // Empty output names mean "not wanted". Returns a TokenizeResult code.
   int32_t TokenizeFile(const std::string& in_file, const std::string& program_file, const std::string& merge_file,
                        const std::string& vxr_file, std::string_view options);
+  int32_t TokenizeFile(const std::string& in_file, const std::string& program_file, const std::string& merge_file,
+                       const std::string& vxr_file, const TokenizeOptions& options);
 
   // Steps of the run, public for tests and tools.
   void ParseOptions(std::string_view options, std::string_view program_file = {}, std::string_view merge_file = {});
+  void ApplyOptions(const TokenizeOptions& options, std::string_view program_file = {},
+                    std::string_view merge_file = {});
   // Fills the line table from the text of an XB file.
   void ReadLines(std::string_view text);
   // Reads short names from .vxr text; false (result 14 condition) when it

@@ -6,10 +6,9 @@ set -euo pipefail
 PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config git
-  # tests and benchmarks
-  googletest libbenchmark-dev
-  # the AI client tests make their certificates with the openssl command
-  openssl
+  # tests and benchmarks; the format check; the AI client tests make their
+  # certificates with the openssl command
+  googletest libbenchmark-dev clang-format openssl
   # i386 builds of the Qt-free targets
   g++-multilib
   # the fuzz build: clang with libFuzzer and the sanitizer runtimes

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the four variants and runs every test:
+# Installs what is missing, checks the formatting of the files the style
+# covers, builds the four variants and runs every test:
 # the x86-64 build (GUI tests on the offscreen platform, X11 tests under Xvfb,
 # secret-store tests in a private D-Bus session), the Qt-free targets with
 # AddressSanitizer + UndefinedBehaviorSanitizer, the Qt-free targets as i386,
@@ -22,6 +23,12 @@ run_ctest() {  # dir, label
     status=1
   fi
 }
+
+# The style of the files .clang-format covers.
+echo "=== format check ==="
+if ! bash scripts/check_format.sh; then
+  status=1
+fi
 
 for variant in main sanitize i386 fuzz; do
   echo "=== build: $variant ==="

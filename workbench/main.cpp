@@ -1,17 +1,16 @@
-// The workbench program: creates the main window, then each dialog form once,
-// and runs the GUI event loop until the main window closes.
+// The workbench program: creates the main window and runs the GUI event loop
+// until it closes.
 #include <QApplication>
 
 #include "common/file_util.h"
-#include "workbench/forms.h"
+#include "workbench/keychain_secret_store.h"
 #include "workbench/main_window.h"
-#include "workbench/secret_store.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName("Quorvel");
   auto secrets = MakeKeychainSecretStore("Quorvel");
-  TForm1::Options options;
+  MainWindow::Options options;
   // The running executable's own path (/proc/self/exe): its settings file
   // and manual are named after it.
   std::error_code ec;
@@ -19,13 +18,7 @@ int main(int argc, char** argv) {
   options.programPath = ec ? ProgramDir() / "quorvel" : exe;
   options.arguments = app.arguments().mid(1);
   options.secrets = secrets.get();
-  int rc = 0;
-  {
-    TForm1 form1(options);
-    CreateDialogForms(&form1);
-    form1.show();
-    rc = app.exec();
-    DestroyDialogForms();
-  }
-  return rc;
+  MainWindow window(options);
+  window.show();
+  return app.exec();
 }

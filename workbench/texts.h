@@ -1,5 +1,5 @@
 #pragma once
-// Every caption, message, key and file name of the main window, kept in one
+// Every caption, message and file name of the main window, kept in one
 // place so that the code and its tests share them.
 
 namespace texts {
@@ -18,20 +18,7 @@ inline constexpr char kPageChar[] = "Char";
 inline constexpr char kPageVars[] = "Variables  ";
 inline constexpr char kPageProject[] = "Project";
 
-// Application settings: sections and keys.
-inline constexpr char kSecFont[] = "Font";
-inline constexpr char kSecWindow[] = "Window";
-inline constexpr char kSecAssembler[] = "Assembler";
-inline constexpr char kSecEnvironment[] = "Environment";
-inline constexpr char kSecIntegration[] = "Integration";
-inline constexpr char kSecGemini[] = "Gemini";
-inline constexpr char kSecDataDsk[] = "DataDSK";
-inline constexpr char kSecRecent[] = "Recent";
-// The typed device of the Preferences device box, kept as text as well so a
-// name that is not one of the list items survives the next start.
-inline constexpr char kKeyDeviceText[] = "DeviceText";
-// Default AI service address: the public models endpoint.
-inline constexpr char kDefaultGeminiUrl[] = "https://generativelanguage.googleapis.com/v1/models/";
+// Help.
 inline constexpr char kWebsiteUrl[] = "https://quorvel.org/";
 
 // Log texts.
@@ -48,14 +35,8 @@ inline constexpr char kFile[] = "File ";
 inline constexpr char kLoaded[] = " loaded.";
 inline constexpr char kLogfile[] = "Logfile ";
 inline constexpr char kWritten[] = " written.";
-inline constexpr char kKeyStoreMissing[] =
-    "Warning: No secret store available. The Gemini API key is kept for this run only and not saved.";
-inline constexpr char kKeyStoreReadFailed[] =
-    "Warning: The Gemini API key could not be read from the secret store.";
 inline constexpr char kNotTheSource[] = "Nothing saved: this file name is the SXB file itself: ";
 inline constexpr char kLibFolderMissing[] = "Warning: Library folder ";
-inline constexpr char kProgramIsSource[] =
-    "Error: The PROGRAM file name is the SXB file itself; a build will not write it. Choose another name: ";
 
 // Message boxes.
 inline constexpr char kError[] = "Error";
@@ -78,10 +59,6 @@ inline constexpr char kSaveFilter[] = "Structured XB (*.sxb *.SXB)";
 inline constexpr char kNoBuildYet[] = "No Build executed yet.";
 inline constexpr char kErrors[] = "Errors: ";
 inline constexpr char kWarnings[] = "Warnings: ";
-
-// Project page hints.
-inline constexpr char kHintNameLongDot[] = "Filename too long for TI processing or contains a dot.";
-inline constexpr char kHintNameLong[] = "Filename too long for TI processing.";
 
 // About dialog.
 inline constexpr char kVersion[] = "Version: 3.5 (2026/07/04)";

@@ -17,8 +17,8 @@
 #include "common/file_util.h"
 #include "language/sxb_translator.h"
 #include "language/tokenizer.h"
-#include "workbench/forms.h"
 #include "workbench/main_window.h"
+#include "workbench/pages/log_page.h"
 
 namespace fs = std::filesystem;
 
@@ -58,13 +58,12 @@ struct Folder {
 };
 
 // The workbench started with the program of the folder, dialog forms made.
-std::unique_ptr<TForm1> OpenWorkbench(const Folder& f) {
+std::unique_ptr<MainWindow> OpenWorkbench(const Folder& f) {
   App();
-  TForm1::Options o;
+  MainWindow::Options o;
   o.programPath = f.dir / "quorvel";
   o.arguments = {QString::fromStdString(f.Name("big.sxb"))};
-  auto form = std::make_unique<TForm1>(o);
-  CreateDialogForms(form.get());
+  auto form = std::make_unique<MainWindow>(o);
   return form;
 }
 
@@ -106,8 +105,8 @@ void BM_BuildProject(benchmark::State& state) {
   auto form = OpenWorkbench(f);
   form->show();
   QApplication::processEvents();
-  form->cbStandardLib->setChecked(false);
-  form->MaskEdit2->setText("5");  // 2000 lines from 100 stay below the GOSUB lines
+  form->findChild<QCheckBox*>("cbStandardLib")->setChecked(false);
+  form->findChild<QLineEdit*>("MaskEdit2")->setText("5");  // 2000 lines from 100 stay below the GOSUB lines
   // A build with problems ends with the Attention box: closed at once, so
   // the run reports the problem instead of waiting.
   QTimer closer;
@@ -116,13 +115,12 @@ void BM_BuildProject(benchmark::State& state) {
   });
   closer.start(50);
   for (auto _ : state) {
-    form->MenuBuildClick();
-    if (ErrorCount + WarningCount != 0) {
-      state.SkipWithError(("the build logged problems:\n" + form->Log->toPlainText().toStdString()).c_str());
+    form->buildProject();
+    if (form->workspace().log.errors() + form->workspace().log.warnings() != 0) {
+      state.SkipWithError(("the build logged problems:\n" + form->logPage().text()).c_str());
       break;
     }
   }
-  DestroyDialogForms();
   form.reset();
 }
 BENCHMARK(BM_BuildProject)->Unit(benchmark::kMillisecond);
@@ -137,8 +135,7 @@ namespace {
 void BM_SaveProject(benchmark::State& state) {
   Folder f;
   auto form = OpenWorkbench(f);
-  for (auto _ : state) benchmark::DoNotOptimize(form->SaveProject());
-  DestroyDialogForms();
+  for (auto _ : state) benchmark::DoNotOptimize(form->saveProgram());
   form.reset();
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);

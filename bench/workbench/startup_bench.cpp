@@ -10,7 +10,6 @@
 #include <memory>
 #include <random>
 
-#include "workbench/forms.h"
 #include "workbench/main_window.h"
 
 namespace fs = std::filesystem;
@@ -44,17 +43,15 @@ static void BM_StartupUntilShown(benchmark::State& state) {
   App();
   fs::path dir = MakeProgramFolder();
   for (auto _ : state) {
-    TForm1::Options o;
+    MainWindow::Options o;
     o.programPath = dir / "quorvel";
     o.arguments = {QString::fromStdString((dir / "big.sxb").string())};
-    auto form = std::make_unique<TForm1>(o);
-    CreateDialogForms(form.get());
-    form->show();
+    auto form = std::make_unique<MainWindow>(o);
+      form->show();
     QApplication::processEvents();
     benchmark::DoNotOptimize(form->isVisible());
     state.PauseTiming();
-    DestroyDialogForms();
-    form.reset();
+      form.reset();
     state.ResumeTiming();
   }
   std::error_code ec;

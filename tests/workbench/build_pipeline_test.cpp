@@ -2,8 +2,8 @@
 // SXB file to the XB page, the PROGRAM, MERGE and .vxr files, the summary,
 // the Integration buttons, the gauge and the project file; programs with
 // errors and with embedded assembler; the post-processing command.
-#include <gtest/gtest.h>
 #include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
@@ -13,17 +13,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 
 #include "common/ini_file.h"
 #include "gui_support.h"
-#include "workbench/build_texts.h"
-#include "workbench/forms.h"
-#include "workbench/project_rules.h"
+#include "workbench/model/build_texts.h"
+#include "workbench/model/project_rules.h"
 #include "workbench/texts.h"
 
 namespace fs = std::filesystem;
@@ -53,28 +52,28 @@ struct Build : ::testing::Test {
                   fx.dir / "prog" / "lib" / "StdLib.xblib");
   }
   // Opens the program from the command line.
-  TForm1& Open(const std::string& name, const std::string& text) {
+  MainWindow& Open(const std::string& name, const std::string& text) {
     WriteAll(work / name, text);
     return fx.Start({QString::fromStdString((work / name).string())});
   }
-  std::string LogText(TForm1& f) { return f.Log->toPlainText().toLatin1().toStdString(); }
-  bool Logged(TForm1& f, const std::string& line) {
-    for (const QString& l : f.Log->toPlainText().split('\n'))
+  std::string LogText(MainWindow& f) { return W<QPlainTextEdit>(f, "Log")->toPlainText().toLatin1().toStdString(); }
+  bool Logged(MainWindow& f, const std::string& line) {
+    for (const QString& l : W<QPlainTextEdit>(f, "Log")->toPlainText().split('\n'))
       if (l.toLatin1().toStdString() == line) return true;
     return false;
   }
-  bool AsmTabVisible(TForm1& f) { return f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TabSheet7)); }
+  bool AsmTabVisible(MainWindow& f) { return f.pages()->isTabVisible(f.pages()->indexOf(&f.assemblerPage())); }
 };
 
 // X=1 and PRINT X become lines 100 and 110; the translator ends the program
 // with line 120 END.
 TEST_F(Build, TinyProgramGivesItsFilesSummaryAndGauge) {
-  TForm1& f = Open("t.sxb", "X=1\nPRINT X\n");
+  MainWindow& f = Open("t.sxb", "X=1\nPRINT X\n");
   ModalDriver d;
-  f.MenuBuild->trigger();
+  A(f, "MenuBuild")->trigger();
   EXPECT_EQ(d.unexpected, 0);
-  EXPECT_EQ(f.XbText(), "100 X=1\n110 PRINT X\n120 END\n");
-  EXPECT_TRUE(f.xb->isReadOnly());
+  EXPECT_EQ(f.xbPage().text(), "100 X=1\n110 PRINT X\n120 END\n");
+  EXPECT_TRUE(W<QPlainTextEdit>(f, "xb")->isReadOnly());
   EXPECT_TRUE(Logged(f, kBuildStarted));
   EXPECT_TRUE(Logged(f, kStep1));
   EXPECT_TRUE(Logged(f, kStep2));
@@ -85,15 +84,15 @@ TEST_F(Build, TinyProgramGivesItsFilesSummaryAndGauge) {
   EXPECT_TRUE(Logged(f, "   Merge File: " + (work / "t-M").string() + "."));
   EXPECT_TRUE(Logged(f, "Errors:   0"));
   EXPECT_TRUE(Logged(f, "Warnings: 0"));
-  EXPECT_EQ(ErrorCount, 0);
-  EXPECT_EQ(WarningCount, 0);
-  EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet3);
-  EXPECT_FALSE(f.PanelInt->isVisible());  // target "None"
-  EXPECT_EQ(f.StatusBar1->toolTip().left(12).toStdString(), kBuildTime);
+  EXPECT_EQ(f.workspace().log.errors(), 0);
+  EXPECT_EQ(f.workspace().log.warnings(), 0);
+  EXPECT_EQ(f.pages()->currentWidget(), &f.logPage());
+  EXPECT_FALSE(W<QWidget>(f, "PanelInt")->isVisible());  // target "None"
+  EXPECT_EQ(f.statusBar()->toolTip().left(12).toStdString(), kBuildTime);
 
   // Tokens: X=1 is 58 BE C8 01 31 (t=5), PRINT X is 9C 58 (t=2), END is 8B
   // (t=1). ProgramSize = (5+6) + (2+6) + (1+6) = 26.
-  EXPECT_EQ(ProgramSize, 26);
+  EXPECT_EQ(f.workspace().programSize, 26);
   // Memory image below the top 0x37D7 (AUTO, small program):
   //   line 100: A = 37D7-7 = 37D0, record 37D1..37D7, first token 37D2
   //   line 110: A = 37D0-4 = 37CC, record 37CD..37D0, first token 37CE
@@ -102,10 +101,10 @@ TEST_F(Build, TinyProgramGivesItsFilesSummaryAndGauge) {
   //   check = 37C9 XOR 37BE = 0077. L = 8 + 12 + 3 + 4 + 7 = 34 (0x22).
   std::string image = Bytes({0x00, 0x77, 0x37, 0xC9, 0x37, 0xBE, 0x37, 0xD7,              // header words
                              0x00, 0x78, 0x37, 0xCB, 0x00, 0x6E, 0x37, 0xCE, 0x00, 0x64,  // line table,
-                             0x37, 0xD2,                                                // last line first
-                             0x02, 0x8B, 0x00,                                          // 120 END
-                             0x03, 0x9C, 0x58, 0x00,                                    // 110 PRINT X
-                             0x06, 0x58, 0xBE, 0xC8, 0x01, 0x31, 0x00});                // 100 X=1
+                             0x37, 0xD2,                                                  // last line first
+                             0x02, 0x8B, 0x00,                                            // 120 END
+                             0x03, 0x9C, 0x58, 0x00,                                      // 110 PRINT X
+                             0x06, 0x58, 0xBE, 0xC8, 0x01, 0x31, 0x00});                  // 100 X=1
   ASSERT_EQ(image.size(), 34u);
   // Short form: 1 sector, flags 01, 0 records a sector, EOF offset L mod 256.
   std::string program = TiFilesHeader({0x00, 0x01, 0x01, 0x00, 0x22, 0x00, 0x00, 0x00}) + image;
@@ -129,64 +128,64 @@ TEST_F(Build, TinyProgramGivesItsFilesSummaryAndGauge) {
   // The project file keeps the size; the gauge shows it.
   EXPECT_EQ(IniFile((work / "t.xbp").string()).ReadInteger("Build", "Size", -1), 26);
   GaugeFigures g = ComputeGauge(f.width(), 26, kFreeMemory32K);
-  EXPECT_EQ(f.Memstat1->toolTip().toStdString(), g.hint);
-  EXPECT_EQ(f.Memstat2->width(), g.barWidth);
-  EXPECT_EQ(f.StatusPanels[2]->text().toStdString(), "Errors: 0");
+  EXPECT_EQ(W<QFrame>(f, "MemStatus")->toolTip().toStdString(), g.hint);
+  EXPECT_EQ(W<QFrame>(f, "MemStatus2")->width(), g.barWidth);
+  EXPECT_EQ(W<QLabel>(f, "errorPanel")->text().toStdString(), "Errors: 0");
 
   // Tokenize alone from the XB page gives the same PROGRAM file.
   fs::remove(work / "t");
-  f.MenuTokenize->trigger();
+  A(f, "MenuTokenize")->trigger();
   EXPECT_EQ(ReadAll(work / "t"), program);
 }
 
 TEST_F(Build, PackagesAndUserLibraryAreNamedInTheLog) {
   WriteAll(fx.dir / "prog" / "lib" / "Extra.xbpkg", "CALL BEEP -> CALL SOUND\n");
   WriteAll(work / "user.xblib", "");
-  TForm1& f = Open("t.sxb", "X=1\n");
-  ASSERT_EQ(f.clbLib->count(), 1);
-  f.clbLib->item(0)->setCheckState(Qt::Checked);
-  f.EdFileLib->setText(QString::fromStdString((work / "user.xblib").string()));
+  MainWindow& f = Open("t.sxb", "X=1\n");
+  ASSERT_EQ(W<QListWidget>(f, "clbLib")->count(), 1);
+  W<QListWidget>(f, "clbLib")->item(0)->setCheckState(Qt::Checked);
+  W<QLineEdit>(f, "EdFileLib")->setText(QString::fromStdString((work / "user.xblib").string()));
   ModalDriver d;
-  f.MenuSXBtoXB->trigger();
+  A(f, "MenuSXBtoXB")->trigger();
   EXPECT_EQ(d.unexpected, 0);
   EXPECT_TRUE(Logged(f, "Package File: " + (fx.dir / "prog" / "lib" / "Extra.xbpkg").string() + ";."));
   EXPECT_TRUE(Logged(f, "Library File: " + (work / "user.xblib").string() + "."));
-  EXPECT_EQ(f.XbText(), "100 X=1\n110 END\n");
+  EXPECT_EQ(f.xbPage().text(), "100 X=1\n110 END\n");
 }
 
 TEST_F(Build, TargetShowsButtonsAndClipboardGetsTheXbText) {
-  TForm1& f = Open("t.sxb", "X=1\n");
-  FormPrefs->SetTargetKind(1);
-  FormPrefs->SetXbToClipboard(true);
+  MainWindow& f = Open("t.sxb", "X=1\n");
+  f.appSettings().targetKind = 1;
+  f.appSettings().xbToClipboard = true;
   QApplication::clipboard()->setText("old");
   ModalDriver d;
-  f.MenuBuildClick();
+  f.buildProject();
   EXPECT_EQ(d.unexpected, 0);
-  EXPECT_TRUE(f.PanelInt->isVisible());
+  EXPECT_TRUE(W<QWidget>(f, "PanelInt")->isVisible());
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "100 X=1\n110 END\n");
   EXPECT_TRUE(Logged(f, kXbCopied));
-  EXPECT_EQ(f.XbText(), "100 X=1\n110 END\n");
+  EXPECT_EQ(f.xbPage().text(), "100 X=1\n110 END\n");
 }
 
 // A byte of 128 or more is an error of the translator, yet the string keeps
 // its bytes up to the PROGRAM file (0xA0 too, which a text widget would turn
 // into a blank). Errors: Attention box, no post-processing, no buttons.
 TEST_F(Build, ErrorsShowAttentionAndStopBeforePostProcessingHighBytesSurvive) {
-  TForm1& f = Open("t.sxb", std::string("PRINT \"A\x90\xA0\"\n"));
-  FormPrefs->SetTargetKind(1);
-  FormPrefs->SetXbToClipboard(true);
+  MainWindow& f = Open("t.sxb", std::string("PRINT \"A\x90\xA0\"\n"));
+  f.appSettings().targetKind = 1;
+  f.appSettings().xbToClipboard = true;
   QApplication::clipboard()->setText("old");
-  f.EdCommand->setText(QString::fromStdString((work / "never-run").string()));
-  f.cbCommand->setChecked(true);
+  W<QLineEdit>(f, "EdCommand")->setText(QString::fromStdString((work / "never-run").string()));
+  W<QCheckBox>(f, "cbCommand")->setChecked(true);
   ModalDriver d;
   d.Click(QMessageBox::Ok);
-  f.MenuBuildClick();
+  f.buildProject();
   EXPECT_EQ(d.pending(), 0u);
   EXPECT_EQ(d.unexpected, 0);
   ASSERT_EQ(d.texts.size(), 1u);
   EXPECT_EQ(d.texts[0], "Errors: 2,  Warnings: 0.");
   EXPECT_TRUE(Logged(f, "Errors:   2"));
-  EXPECT_FALSE(f.PanelInt->isVisible());
+  EXPECT_FALSE(W<QWidget>(f, "PanelInt")->isVisible());
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "old");
   EXPECT_EQ(LogText(f).find(kExecuting), std::string::npos);
   // PRINT "A<90><A0>": 9C, string C7 03 41 90 A0, end 00.
@@ -196,12 +195,12 @@ TEST_F(Build, ErrorsShowAttentionAndStopBeforePostProcessingHighBytesSurvive) {
 }
 
 TEST_F(Build, WarningsOnlyStillRunTheRest) {
-  TForm1& f = Open("t.sxb", "X=1\n");
-  f.EdFileLib->setText(QString::fromStdString((work / "missing.xblib").string()));
-  FormPrefs->SetXbToClipboard(true);
+  MainWindow& f = Open("t.sxb", "X=1\n");
+  W<QLineEdit>(f, "EdFileLib")->setText(QString::fromStdString((work / "missing.xblib").string()));
+  f.appSettings().xbToClipboard = true;
   ModalDriver d;
   d.Click(QMessageBox::Ok);
-  f.MenuBuildClick();
+  f.buildProject();
   ASSERT_EQ(d.texts.size(), 1u);
   // The workbench and the translator each warn about the missing library.
   EXPECT_EQ(d.texts[0], "Errors: 0,  Warnings: 2.") << LogText(f);
@@ -210,33 +209,33 @@ TEST_F(Build, WarningsOnlyStillRunTheRest) {
 }
 
 TEST_F(Build, OmittedOutputsAndAProgramNameThatIsTheSource) {
-  TForm1& f = Open("t.sxb", "X=1\n");
-  f.cbtkn->setChecked(false);
-  f.cbMrg->setChecked(false);
+  MainWindow& f = Open("t.sxb", "X=1\n");
+  W<QCheckBox>(f, "cbtkn")->setChecked(false);
+  W<QCheckBox>(f, "cbMrg")->setChecked(false);
   ModalDriver d;
-  f.MenuBuildClick();
+  f.buildProject();
   EXPECT_TRUE(Logged(f, kTokenOmitted));
   EXPECT_TRUE(Logged(f, kMergeOmitted));
   EXPECT_FALSE(fs::exists(work / "t"));
   EXPECT_FALSE(fs::exists(work / "t-M"));
 
   // The PROGRAM name is the SXB file: logged as an error, the source stays.
-  f.cbtkn->setChecked(true);
-  f.EdFileXB->setText(QString::fromStdString((work / "t.sxb").string()));
+  W<QCheckBox>(f, "cbtkn")->setChecked(true);
+  W<QLineEdit>(f, "EdFileXB")->setText(QString::fromStdString((work / "t.sxb").string()));
   d.Click(QMessageBox::Ok);
-  f.MenuBuildClick();
-  EXPECT_TRUE(Logged(f, texts::kProgramIsSource + (work / "t.sxb").string()));
+  f.buildProject();
+  EXPECT_TRUE(Logged(f, build_texts::kProgramIsSource + (work / "t.sxb").string()));
   EXPECT_EQ(ReadAll(work / "t.sxb"), "X=1\n");
-  EXPECT_EQ(ErrorCount, 1);
+  EXPECT_EQ(f.workspace().log.errors(), 1);
 }
 
 TEST_F(Build, ANumberFieldThatIsNoNumberEndsBeforeSaving) {
-  TForm1& f = Open("t.sxb", "X=1\n");
-  f.SynEdit1->setText("X=2\n");
-  f.MaskEdit1->setText("   ");
+  MainWindow& f = Open("t.sxb", "X=1\n");
+  f.sxbPage().editor()->setText("X=2\n");
+  W<QLineEdit>(f, "MaskEdit1")->setText("   ");
   ModalDriver d;
   d.Click(QMessageBox::Ok);
-  f.RunCommand([&] { f.MenuBuildClick(); });
+  f.runCommand([&] { f.buildProject(); });
   ASSERT_EQ(d.texts.size(), 1u);
   EXPECT_EQ(d.texts[0], "\"\" is an invalid integer");
   EXPECT_EQ(ReadAll(work / "t.sxb"), "X=1\n");
@@ -252,13 +251,13 @@ const char* const kAsmProgram =
 
 TEST_F(Build, EmbeddedAssemblerFillsTheAssemblerPage) {
   fs::create_directories(fx.dir / "runtime");
-  TForm1& f = Open("t.sxb", kAsmProgram);
-  f.AsmIncludeDir = (fx.dir / "runtime").string();
+  MainWindow& f = Open("t.sxb", kAsmProgram);
+  f.appSettings().asmIncludeDir = (fx.dir / "runtime").string();
   // Offered already: the integration does not ask again (and a wrong line
   // would show its question, which no step here answers).
-  f.LastPatchLine = "10000 DATA CLS";
+  f.workspace().lastPatchLine = "10000 DATA CLS";
   ModalDriver d;
-  f.MenuBuild->trigger();
+  A(f, "MenuBuild")->trigger();
   EXPECT_EQ(d.unexpected, 0);
   EXPECT_TRUE(Logged(f, "Errors:   0"));
   EXPECT_TRUE(fs::exists(work / "t"));
@@ -266,32 +265,32 @@ TEST_F(Build, EmbeddedAssemblerFillsTheAssemblerPage) {
   ASSERT_FALSE(asmText.empty());
   EXPECT_EQ(ReadAll(fx.dir / "runtime" / "custom.lst"), "CLS\r\n");
   EXPECT_TRUE(AsmTabVisible(f));
-  EXPECT_TRUE(f.CustomAsmEmbedded);
+  EXPECT_TRUE(f.workspace().customAsmEmbedded);
   std::string memo = asmText;
   memo.erase(std::remove(memo.begin(), memo.end(), '\r'), memo.end());
-  EXPECT_EQ(f.MemoAsm->toPlainText().toLatin1().toStdString(), memo);
-  ASSERT_NE(f.sgAsmProcs->item(0, 0), nullptr);
-  EXPECT_EQ(f.sgAsmProcs->item(0, 0)->text().toStdString(), "CLS");
-  EXPECT_EQ(f.LastPatchLine, "10000 DATA CLS");
+  EXPECT_EQ(W<QPlainTextEdit>(f, "MemoAsm")->toPlainText().toLatin1().toStdString(), memo);
+  ASSERT_NE(W<QTableWidget>(f, "sgAsmProcs")->item(0, 0), nullptr);
+  EXPECT_EQ(W<QTableWidget>(f, "sgAsmProcs")->item(0, 0)->text().toStdString(), "CLS");
+  EXPECT_EQ(f.workspace().lastPatchLine, "10000 DATA CLS");
 
   // Hide Tab hides the page; the program stays marked.
-  f.bbAsmHide->click();
+  W<QPushButton>(f, "bbAsmHide")->click();
   EXPECT_FALSE(AsmTabVisible(f));
-  EXPECT_TRUE(f.CustomAsmEmbedded);
+  EXPECT_TRUE(f.workspace().customAsmEmbedded);
 }
 
 TEST_F(Build, EmbeddedAssemblerWithoutRuntimeFolderIsRefused) {
   const bool rootHadOne = fs::exists("/custom.txt");
-  TForm1& f = Open("t.sxb", kAsmProgram);
-  f.AsmIncludeDir.clear();
+  MainWindow& f = Open("t.sxb", kAsmProgram);
+  f.appSettings().asmIncludeDir.clear();
   ModalDriver d;
   d.Click(QMessageBox::Ok);
-  f.RunCommand([&] { f.MenuBuildClick(); });
+  f.runCommand([&] { f.buildProject(); });
   ASSERT_EQ(d.texts.size(), 1u);
   EXPECT_EQ(d.texts[0], kNoRuntimeFolder);
   EXPECT_EQ(fs::exists("/custom.txt"), rootHadOne);
   EXPECT_FALSE(AsmTabVisible(f));
-  EXPECT_FALSE(f.CustomAsmEmbedded);
+  EXPECT_FALSE(f.workspace().customAsmEmbedded);
   EXPECT_EQ(LogText(f).find(kStep2), std::string::npos);
 }
 
@@ -310,35 +309,35 @@ struct PostProc : Build {
                          "'\necho done\n[ \"$1\" = fail ] && exit 3\nexit 0\n");
     fs::permissions(script, fs::perms::owner_all);
   }
-  TForm1& OpenIt() {
+  MainWindow& OpenIt() {
     WriteAll(folder / "t.sxb", "X=1\n");
     return fx.Start({QString::fromStdString((folder / "t.sxb").string())});
   }
-  void SetCommand(TForm1& f, const std::string& args) {
-    f.EdCommand->setText(QString::fromStdString("\"" + script.string() + "\" " + args));
-    f.cbCommand->setChecked(true);
+  void SetCommand(MainWindow& f, const std::string& args) {
+    W<QLineEdit>(f, "EdCommand")->setText(QString::fromStdString("\"" + script.string() + "\" " + args));
+    W<QCheckBox>(f, "cbCommand")->setChecked(true);
   }
 };
 
 TEST_F(PostProc, PlaceholdersPerArgumentAndConfirmationRemembered) {
-  TForm1& f = OpenIt();
+  MainWindow& f = OpenIt();
   SetCommand(f, "%SXB% \"two words\" \"say \"\"hi\"\"\" x%xbm%y %XBP% %XBT%%XB%");
   ModalDriver d;
   d.Click(QMessageBox::Yes);
-  f.MenuBuildClick();
+  f.buildProject();
   ASSERT_EQ(d.texts.size(), 1u);
   EXPECT_NE(d.texts[0].find("Program: " + script.string()), std::string::npos);
   EXPECT_NE(d.texts[0].find("Argument: " + (folder / "t.sxb").string()), std::string::npos);
   const std::string f0 = folder.string() + "/";
-  EXPECT_EQ(ReadAll(record), f0 + "t.sxb\ntwo words\nsay \"hi\"\nx" + f0 + "t-My\n" + f0 + "t.xbp\n" + f0 +
-                                 "t.xb" + f0 + "t\n");
+  EXPECT_EQ(ReadAll(record),
+            f0 + "t.sxb\ntwo words\nsay \"hi\"\nx" + f0 + "t-My\n" + f0 + "t.xbp\n" + f0 + "t.xb" + f0 + "t\n");
   EXPECT_TRUE(Logged(f, kExecuting));
   EXPECT_TRUE(Logged(f, "-> done"));
-  EXPECT_EQ(WarningCount, 0);
+  EXPECT_EQ(f.workspace().log.warnings(), 0);
 
   // Approved once: the same command runs without asking again.
   fs::remove(record);
-  f.MenuBuildClick();
+  f.buildProject();
   EXPECT_EQ(d.texts.size(), 1u);
   EXPECT_EQ(d.unexpected, 0);
   EXPECT_TRUE(fs::exists(record));
@@ -347,24 +346,25 @@ TEST_F(PostProc, PlaceholdersPerArgumentAndConfirmationRemembered) {
   fs::remove(record);
   SetCommand(f, "%SXB%");
   d.Click(QMessageBox::No);
-  f.MenuBuildClick();
+  f.buildProject();
   EXPECT_EQ(d.texts.size(), 2u);
   EXPECT_FALSE(fs::exists(record));
   EXPECT_TRUE(Logged(f, kNotConfirmed));
 }
 
 TEST_F(PostProc, FailuresAreWarningLines) {
-  TForm1& f = OpenIt();
+  MainWindow& f = OpenIt();
   SetCommand(f, "fail");
   ModalDriver d;
   d.Click(QMessageBox::Yes);
-  f.MenuBuildClick();
+  f.buildProject();
   EXPECT_TRUE(Logged(f, std::string(kExitStatus) + "3."));
-  EXPECT_EQ(WarningCount, 1);
+  EXPECT_EQ(f.workspace().log.warnings(), 1);
 
-  f.EdCommand->setText(QString::fromStdString("\"" + (fx.dir / "no such program").string() + "\" %XB%"));
+  W<QLineEdit>(f, "EdCommand")
+      ->setText(QString::fromStdString("\"" + (fx.dir / "no such program").string() + "\" %XB%"));
   d.Click(QMessageBox::Yes);
-  f.MenuBuildClick();
+  f.buildProject();
   EXPECT_TRUE(Logged(f, kCannotStart + (fx.dir / "no such program").string()));
   EXPECT_EQ(d.unexpected, 0);
 }

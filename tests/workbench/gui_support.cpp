@@ -6,10 +6,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <fstream>
 #include <sstream>
-
-#include "workbench/forms.h"
 
 std::optional<std::string> FakeSecretStore::Read(const std::string& name, std::string* error) {
   if (!available) {
@@ -27,7 +26,8 @@ bool FakeSecretStore::Write(const std::string& name, const std::string& value, s
     return false;
   }
   if (value.empty()) entries.erase(name);
-  else entries[name] = value;
+  else
+    entries[name] = value;
   return true;
 }
 
@@ -44,7 +44,8 @@ void ModalDriver::Tick() {
   if (steps_.empty()) {
     ++unexpected;
     if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-    else w->close();
+    else
+      w->close();
     return;
   }
   Step s = std::move(steps_.front());
@@ -91,26 +92,31 @@ WorkbenchFixture::WorkbenchFixture(bool withSecrets) : dir(tmp.path()), store(wi
   std::filesystem::create_directories(dir / "work");
 }
 
-WorkbenchFixture::~WorkbenchFixture() {
-  DestroyDialogForms();
-  form.reset();
-}
+WorkbenchFixture::~WorkbenchFixture() { form.reset(); }
 
-TForm1& WorkbenchFixture::Start(const QStringList& args) {
-  TForm1::Options o;
+QAction* A(QObject& root, const char* name) { return W<QAction>(root, name); }
+
+MainWindow& WorkbenchFixture::Start(const QStringList& args) {
+  MainWindow::Options o;
   o.programPath = dir / "prog" / "quorvel";
   o.arguments = args;
   o.secrets = store;
   o.emulatorLink = emulatorLink;
   o.sleeper = sleeper;
-  form = std::make_unique<TForm1>(o);
-  CreateDialogForms(form.get());
+  form = std::make_unique<MainWindow>(o);
   form->show();
   QApplication::processEvents();
   return *form;
 }
 
 bool WorkbenchFixture::Close() { return form->close(); }
+
+void DoubleClick(QPlainTextEdit* memo) {
+  const QPointF p(5, 5);
+  QMouseEvent ev(QEvent::MouseButtonDblClick, p, memo->viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                 Qt::NoModifier);
+  QApplication::sendEvent(memo->viewport(), &ev);
+}
 
 std::string ReadAll(const std::filesystem::path& p) {
   std::ifstream f(p, std::ios::binary);

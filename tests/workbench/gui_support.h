@@ -1,8 +1,12 @@
 #pragma once
 // Helpers for the main-window tests: a program folder of its own, a fake
 // secret store, and a driver that answers modal dialogs in order.
+#include <gtest/gtest.h>
+
+#include <QAction>
 #include <QMessageBox>
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <deque>
@@ -14,7 +18,25 @@
 
 #include "../common/test_support.h"
 #include "workbench/main_window.h"
-#include "workbench/secret_store.h"
+#include "workbench/model/secret_store.h"
+#include "workbench/pages/assembler_page.h"
+#include "workbench/pages/log_page.h"
+#include "workbench/pages/placeholder_pages.h"
+#include "workbench/pages/project_page.h"
+#include "workbench/pages/sxb_editor_page.h"
+#include "workbench/pages/xb_page.h"
+#include "workbench/preferences/preferences_dialog.h"
+
+// A widget of the window found by its control name; the test fails when it
+// is missing.
+template <class T>
+T* W(QObject& root, const char* name) {
+  T* w = root.findChild<T*>(name);
+  EXPECT_NE(w, nullptr) << "no control " << name;
+  return w;
+}
+// A menu item found by its control name.
+QAction* A(QObject& root, const char* name);
 
 // An in-memory secret store; available can be switched off.
 class FakeSecretStore : public SecretStore {
@@ -52,8 +74,8 @@ class WorkbenchFixture {
  public:
   explicit WorkbenchFixture(bool withSecrets = true);
   ~WorkbenchFixture();
-  // Creates the main window and the dialog forms, then shows the window.
-  TForm1& Start(const QStringList& args = {});
+  // Creates the main window and shows it.
+  MainWindow& Start(const QStringList& args = {});
   // Closes through the window's close event; true when it closed.
   bool Close();
   std::filesystem::path ini() const { return dir / "prog" / "quorvel.ini"; }
@@ -65,8 +87,11 @@ class WorkbenchFixture {
   // real waiting.
   EmulatorLink* emulatorLink = nullptr;
   Sleeper* sleeper = nullptr;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 };
+
+// A double-click into a text field.
+void DoubleClick(QPlainTextEdit* memo);
 
 std::string ReadAll(const std::filesystem::path& p);
 void WriteAll(const std::filesystem::path& p, const std::string& data);

@@ -26,9 +26,8 @@
 #include "gui_support.h"
 #include "integration/fake_link.h"
 #include "workbench/assembler_run/assembler_run.h"
-#include "workbench/forms.h"
 #include "workbench/integration/integration_texts.h"
-#include "workbench/integration_wiring.h"
+#include "workbench/widgets/widgets.h"
 
 namespace fs = std::filesystem;
 namespace txt = integration_texts;
@@ -41,18 +40,18 @@ struct Wired {
   FakeLink link{rec};
   VirtualClock clock{rec};
   WorkbenchFixture fx;
-  TForm1* f = nullptr;
+  MainWindow* f = nullptr;
 
   explicit Wired(int targetKind = kTargetClassic99) {
     fx.emulatorLink = &link;
     fx.sleeper = &clock;
     f = &fx.Start();
-    FormPrefs->SetTargetKind(targetKind);
-    f->TrackBarVerbose->setValue(5);
+    f->appSettings().targetKind = targetKind;
+    W<QSlider>(*f, "TrackBarVerbose")->setValue(5);
   }
   std::vector<std::string> LogLines() const {
     std::vector<std::string> out;
-    const QString text = f->Log->toPlainText();
+    const QString text = W<QPlainTextEdit>(*f, "Log")->toPlainText();
     if (text.isEmpty()) return out;
     for (const QString& l : text.split('\n')) out.push_back(l.toStdString());
     return out;
@@ -63,21 +62,16 @@ struct Wired {
   }
 };
 
-void DoubleClick(QPlainTextEdit* memo) {
-  const QPointF p(5, 5);
-  QMouseEvent ev(QEvent::MouseButtonDblClick, p, memo->viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                 Qt::NoModifier);
-  QApplication::sendEvent(memo->viewport(), &ev);
-}
-
 void SetMemo(QPlainTextEdit* memo, const std::vector<std::string>& lines) { SetMemoLines(memo, lines); }
 
 // A stand-in assembler: records its arguments in "<program>.args", prints a
 // line and exits with the given status.
 fs::path MakeAssembler(const fs::path& dir, int status) {
   const fs::path p = dir / "zelk";
-  WriteFileAtomic(p, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n"
-                     "echo \"assembled\"\nexit " + std::to_string(status) + "\n");
+  WriteFileAtomic(p,
+                  "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n"
+                  "echo \"assembled\"\nexit " +
+                      std::to_string(status) + "\n");
   fs::permissions(p, fs::perms::owner_all);
   return p;
 }
@@ -89,66 +83,69 @@ TEST(IntegrationWiring, GroupShownOnlyWithATarget) {
     WorkbenchFixture fx;
     fs::create_directories(fx.ini().parent_path());
     IniFile(fx.ini()).WriteInteger("Integration", "Target", target);
-    TForm1& f = fx.Start();
-    EXPECT_EQ(f.GroupBoxIntegration->isHidden(), target == 0) << target;
+    MainWindow& f = fx.Start();
+    EXPECT_EQ(W<QGroupBox>(f, "GroupBoxIntegration")->isHidden(), target == 0) << target;
     // The buttons under the log wait for a build to show them.
-    EXPECT_TRUE(f.PanelInt->isHidden());
-    for (QPushButton* b : {f.BbIntLoad, f.BbIntRun, f.BbIntCompile}) EXPECT_TRUE(b->isEnabled());
-    EXPECT_EQ(f.BbIntLoad->text(), "&Load");
-    EXPECT_EQ(f.BbIntRun->text(), "&Run");
-    EXPECT_EQ(f.BbIntCompile->text(), "&Compile");
+    EXPECT_TRUE(W<QWidget>(f, "PanelInt")->isHidden());
+    for (QPushButton* b :
+         {W<QPushButton>(f, "BbIntLoad"), W<QPushButton>(f, "BbIntRun"), W<QPushButton>(f, "BbIntCompile")})
+      EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(W<QPushButton>(f, "BbIntLoad")->text(), "&Load");
+    EXPECT_EQ(W<QPushButton>(f, "BbIntRun")->text(), "&Run");
+    EXPECT_EQ(W<QPushButton>(f, "BbIntCompile")->text(), "&Compile");
     // The test command exists but is never shown.
-    EXPECT_FALSE(f.MnSpecial->isVisible());
+    EXPECT_FALSE(A(f, "MnSpecial")->isVisible());
   }
 }
 
 TEST(IntegrationWiring, DoubleClickFillsOnlyAnEmptyMemo) {
   Wired w;
-  TForm1& f = *w.f;
-  EXPECT_EQ(f.IntDevice, "DSK3");
-  f.EdFileXB->setText("/home/u/ti/HELLO");
-  f.EdFileXBM->setText("/home/u/ti-M/HELLO-M");
-  DoubleClick(f.MemoIntLoad);
-  DoubleClick(f.MemoIntRun);
-  DoubleClick(f.MemoIntCompile);
-  EXPECT_EQ(MemoLines(f.MemoIntLoad), (std::vector<std::string>{"OLD DSK3.HELLO :RET."}));
-  EXPECT_EQ(MemoLines(f.MemoIntRun), (std::vector<std::string>{"RUN :S+:OEM7.:S-DSK3.HELLO:S+:OEM7.:S- :RET."}));
+  MainWindow& f = *w.f;
+  EXPECT_EQ(IntegrationDevice(f.appSettings()), "DSK3");
+  W<QLineEdit>(f, "EdFileXB")->setText("/home/u/ti/HELLO");
+  W<QLineEdit>(f, "EdFileXBM")->setText("/home/u/ti-M/HELLO-M");
+  DoubleClick(W<QPlainTextEdit>(f, "MemoIntLoad"));
+  DoubleClick(W<QPlainTextEdit>(f, "MemoIntRun"));
+  DoubleClick(W<QPlainTextEdit>(f, "MemoIntCompile"));
+  EXPECT_EQ(MemoLines(W<QPlainTextEdit>(f, "MemoIntLoad")), (std::vector<std::string>{"OLD DSK3.HELLO :RET."}));
+  EXPECT_EQ(MemoLines(W<QPlainTextEdit>(f, "MemoIntRun")),
+            (std::vector<std::string>{"RUN :S+:OEM7.:S-DSK3.HELLO:S+:OEM7.:S- :RET."}));
   // Without an assembler: the seven lines of the compiler dialogue only.
-  EXPECT_EQ(MemoLines(f.MemoIntCompile),
+  EXPECT_EQ(MemoLines(W<QPlainTextEdit>(f, "MemoIntCompile")),
             (std::vector<std::string>{"RUN :S+:OEM7.:S-DSK1.COMPILER:S+:OEM7.:S- :RET.", ":WAIT3.:F3.",
                                       "DSK3.HELLO-M :RET.", ":RET.", "Y:RET.", "N:RET.", "Y:RET."}));
 
   // With an assembler: wait for and assemble the compiler's output; only the
   // trailing "-M" of the MERGE name goes.
-  f.AsmPath = "/opt/asm/zelk";
-  f.MemoIntCompile->clear();
-  DoubleClick(f.MemoIntCompile);
-  const auto compile = MemoLines(f.MemoIntCompile);
+  f.appSettings().asmPath = "/opt/asm/zelk";
+  W<QPlainTextEdit>(f, "MemoIntCompile")->clear();
+  DoubleClick(W<QPlainTextEdit>(f, "MemoIntCompile"));
+  const auto compile = MemoLines(W<QPlainTextEdit>(f, "MemoIntCompile"));
   ASSERT_EQ(compile.size(), 12u);
   EXPECT_EQ(compile[7], ":WAITFILE. /home/u/ti-M/HELLO.txt");
   EXPECT_EQ(compile[8], ":ASSEMBLER. /home/u/ti-M/HELLO.txt");
   EXPECT_EQ(compile[11], ":RET.:WAIT1.:RET.");
 
   // A memo with lines, even empty ones, is left alone.
-  SetMemo(f.MemoIntLoad, {"", ""});
-  DoubleClick(f.MemoIntLoad);
-  EXPECT_EQ(MemoLines(f.MemoIntLoad), (std::vector<std::string>{"", ""}));
-  SetMemo(f.MemoIntRun, {"RUN"});
-  DoubleClick(f.MemoIntRun);
-  EXPECT_EQ(MemoLines(f.MemoIntRun), (std::vector<std::string>{"RUN"}));
+  SetMemo(W<QPlainTextEdit>(f, "MemoIntLoad"), {"", ""});
+  DoubleClick(W<QPlainTextEdit>(f, "MemoIntLoad"));
+  EXPECT_EQ(MemoLines(W<QPlainTextEdit>(f, "MemoIntLoad")), (std::vector<std::string>{"", ""}));
+  SetMemo(W<QPlainTextEdit>(f, "MemoIntRun"), {"RUN"});
+  DoubleClick(W<QPlainTextEdit>(f, "MemoIntRun"));
+  EXPECT_EQ(MemoLines(W<QPlainTextEdit>(f, "MemoIntRun")), (std::vector<std::string>{"RUN"}));
 }
 
 TEST(IntegrationWiring, LoadButtonTypesIntoTheEmulator) {
   Wired w;
-  TForm1& f = *w.f;
-  SetMemo(f.MemoIntLoad, {"old dsk1.hello :ret."});
-  f.PageControl1->setCurrentWidget(f.TabSheet3);
-  f.BbIntLoad->click();
+  MainWindow& f = *w.f;
+  SetMemo(W<QPlainTextEdit>(f, "MemoIntLoad"), {"old dsk1.hello :ret."});
+  f.pages()->setCurrentWidget(&f.logPage());
+  W<QPushButton>(f, "BbIntLoad")->click();
   EXPECT_EQ(w.rec.Typed(), "OLD DSK1.HELLO <RETURN>");
   EXPECT_EQ(w.rec.Count("activate"), 1);
   EXPECT_TRUE(w.Logged(txt::kSendLoad));
   EXPECT_FALSE(w.Logged(txt::kLoadFailed));
-  EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
+  EXPECT_EQ(f.pages()->currentWidget(), &f.sxbPage());
 }
 
 TEST(IntegrationWiring, WithoutEmulatorWindowTheButtonsReportTheirFailure) {
@@ -158,76 +155,75 @@ TEST(IntegrationWiring, WithoutEmulatorWindowTheButtonsReportTheirFailure) {
   };
   for (const Case& c : {Case{kTargetNone, ""}, Case{kTargetClassName, "NoSuchClass"}, Case{kTargetNamedPipe, "p"}}) {
     Wired w(c.target);
-    TForm1& f = *w.f;
-    FormPrefs->SetTargetId(c.id);
-    SetMemo(f.MemoIntLoad, {"OLD DSK1.X :RET."});
-    SetMemo(f.MemoIntCompile, {"RUN"});
-    f.PageControl1->setCurrentWidget(f.TabSheet3);
-    f.BbIntLoad->click();
-    f.BbIntCompile->click();
+    MainWindow& f = *w.f;
+    f.appSettings().targetId = c.id;
+    SetMemo(W<QPlainTextEdit>(f, "MemoIntLoad"), {"OLD DSK1.X :RET."});
+    SetMemo(W<QPlainTextEdit>(f, "MemoIntCompile"), {"RUN"});
+    f.pages()->setCurrentWidget(&f.logPage());
+    W<QPushButton>(f, "BbIntLoad")->click();
+    W<QPushButton>(f, "BbIntCompile")->click();
     EXPECT_TRUE(w.rec.events.empty());
-    const std::vector<std::string> expected = {txt::kSendLoad, txt::kWindowNotFound, txt::kLoadFailed,
+    const std::vector<std::string> expected = {txt::kSendLoad,    txt::kWindowNotFound, txt::kLoadFailed,
                                                txt::kSendCompile, txt::kWindowNotFound, txt::kCompileFailed};
     EXPECT_EQ(w.LogLines(), expected);
-    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet3);
+    EXPECT_EQ(f.pages()->currentWidget(), &f.logPage());
   }
 }
 
 TEST(IntegrationWiring, RunRefusedWithEmbeddedAssembler) {
   Wired w;
-  TForm1& f = *w.f;
-  SetMemo(f.MemoIntRun, {"RUN :RET."});
-  f.CustomAsmEmbedded = true;
+  MainWindow& f = *w.f;
+  SetMemo(W<QPlainTextEdit>(f, "MemoIntRun"), {"RUN :RET."});
+  f.workspace().customAsmEmbedded = true;
   ModalDriver d;
   d.Click(QMessageBox::Ok);
-  f.BbIntRun->click();
+  W<QPushButton>(f, "BbIntRun")->click();
   EXPECT_EQ(d.pending(), 0u);
   ASSERT_EQ(d.texts.size(), 1u);
   EXPECT_EQ(d.texts[0], txt::kRunEmbedded);
   EXPECT_TRUE(w.rec.events.empty());
   EXPECT_EQ(w.LogLines(), (std::vector<std::string>{txt::kRunEmbedded}));
 
-  f.CustomAsmEmbedded = false;
-  f.BbIntRun->click();
+  f.workspace().customAsmEmbedded = false;
+  W<QPushButton>(f, "BbIntRun")->click();
   EXPECT_EQ(w.rec.Typed(), "RUN <RETURN>");
   EXPECT_TRUE(w.Logged(txt::kSendRun));
 }
 
 TEST(IntegrationWiring, AutoBoxesExcludeEachOther) {
   Wired w;
-  TForm1& f = *w.f;
-  f.CBIntAutoLoad->click();
-  EXPECT_TRUE(f.CBIntAutoLoad->isChecked());
-  f.CBIntAutoRun->click();
-  EXPECT_FALSE(f.CBIntAutoLoad->isChecked());
-  EXPECT_TRUE(f.CBIntAutoRun->isChecked());
-  f.CBIntAutoCompile->setChecked(true);
-  EXPECT_FALSE(f.CBIntAutoRun->isChecked());
-  f.CBIntAutoCompile->click();  // unticking unticks nothing else
-  EXPECT_FALSE(f.CBIntAutoLoad->isChecked() || f.CBIntAutoRun->isChecked() || f.CBIntAutoCompile->isChecked());
+  MainWindow& f = *w.f;
+  W<QCheckBox>(f, "CBIntAutoLoad")->click();
+  EXPECT_TRUE(W<QCheckBox>(f, "CBIntAutoLoad")->isChecked());
+  W<QCheckBox>(f, "CBIntAutoRun")->click();
+  EXPECT_FALSE(W<QCheckBox>(f, "CBIntAutoLoad")->isChecked());
+  EXPECT_TRUE(W<QCheckBox>(f, "CBIntAutoRun")->isChecked());
+  W<QCheckBox>(f, "CBIntAutoCompile")->setChecked(true);
+  EXPECT_FALSE(W<QCheckBox>(f, "CBIntAutoRun")->isChecked());
+  W<QCheckBox>(f, "CBIntAutoCompile")->click();  // unticking unticks nothing else
+  EXPECT_FALSE(W<QCheckBox>(f, "CBIntAutoLoad")->isChecked() || W<QCheckBox>(f, "CBIntAutoRun")->isChecked() ||
+               W<QCheckBox>(f, "CBIntAutoCompile")->isChecked());
 }
 
 TEST(IntegrationWiring, AutomaticActionRunsTheTickedBoxWhenATargetIsChosen) {
   struct Case {
     int target;
-    QCheckBox* TForm1::*box;
+    const char* box;
     std::string typed;
   };
   const Case cases[] = {
-      {kTargetClassic99, &TForm1::CBIntAutoLoad, "L"},
-      {kTargetClassic99, &TForm1::CBIntAutoRun, "R"},
-      {kTargetClassic99, &TForm1::CBIntAutoCompile, "C"},
-      {kTargetClassic99, nullptr, ""},
-      {kTargetNone, &TForm1::CBIntAutoLoad, ""},
+      {kTargetClassic99, "CBIntAutoLoad", "L"},    {kTargetClassic99, "CBIntAutoRun", "R"},
+      {kTargetClassic99, "CBIntAutoCompile", "C"}, {kTargetClassic99, nullptr, ""},
+      {kTargetNone, "CBIntAutoLoad", ""},
   };
   for (const Case& c : cases) {
     Wired w(c.target);
-    TForm1& f = *w.f;
-    SetMemo(f.MemoIntLoad, {"L"});
-    SetMemo(f.MemoIntRun, {"R"});
-    SetMemo(f.MemoIntCompile, {"C"});
-    if (c.box) (f.*c.box)->setChecked(true);
-    f.RunAutoIntegrationAction();
+    MainWindow& f = *w.f;
+    SetMemo(W<QPlainTextEdit>(f, "MemoIntLoad"), {"L"});
+    SetMemo(W<QPlainTextEdit>(f, "MemoIntRun"), {"R"});
+    SetMemo(W<QPlainTextEdit>(f, "MemoIntCompile"), {"C"});
+    if (c.box) W<QCheckBox>(f, c.box)->setChecked(true);
+    f.runAutoIntegrationAction();
     EXPECT_EQ(w.rec.Typed(), c.typed);
     if (c.target == kTargetNone) {
       EXPECT_TRUE(w.LogLines().empty());
@@ -237,19 +233,19 @@ TEST(IntegrationWiring, AutomaticActionRunsTheTickedBoxWhenATargetIsChosen) {
 
 TEST(IntegrationWiring, CompilerPatchQuestion) {
   Wired w;
-  TForm1& f = *w.f;
+  MainWindow& f = *w.f;
   const std::string patch = "10000 DATA MYSUB,OTHER";
   {
     // Yes: the patch script is typed and the line remembered.
     ModalDriver d;
     d.Click(QMessageBox::Yes);
-    f.OfferCompilerPatch(patch);
+    f.offerCompilerPatch(patch);
     EXPECT_EQ(d.pending(), 0u);
     ASSERT_EQ(d.texts.size(), 1u);
     EXPECT_EQ(d.texts[0], txt::kPatchQuestion);
     EXPECT_EQ(w.rec.Typed(), "OLD DSK1.COMPILER <RETURN>10000 DATA MYSUB,OTHER<RETURN>SAVE DSK1.COMPILER <RETURN>");
     EXPECT_EQ(w.rec.Count("sleep 2000"), 2);
-    EXPECT_EQ(f.LastPatchLine, patch);
+    EXPECT_EQ(f.workspace().lastPatchLine, patch);
     EXPECT_TRUE(w.Logged(txt::kPatching));
     EXPECT_TRUE(w.Logged(txt::kPatchComplete + patch));
   }
@@ -257,7 +253,7 @@ TEST(IntegrationWiring, CompilerPatchQuestion) {
     // The same line again: no question.
     ModalDriver d;
     w.rec.events.clear();
-    f.OfferCompilerPatch(patch);
+    f.offerCompilerPatch(patch);
     QApplication::processEvents();
     EXPECT_EQ(d.unexpected, 0);
     EXPECT_TRUE(w.rec.events.empty());
@@ -266,40 +262,40 @@ TEST(IntegrationWiring, CompilerPatchQuestion) {
     // No: nothing typed, the line is remembered all the same.
     ModalDriver d;
     d.Click(QMessageBox::No);
-    f.OfferCompilerPatch("10000 DATA NEW");
+    f.offerCompilerPatch("10000 DATA NEW");
     EXPECT_EQ(d.pending(), 0u);
     EXPECT_TRUE(w.rec.events.empty());
-    EXPECT_EQ(f.LastPatchLine, "10000 DATA NEW");
+    EXPECT_EQ(f.workspace().lastPatchLine, "10000 DATA NEW");
   }
   {
     // Yes without an emulator window: not patched, asked again next time.
-    FormPrefs->SetTargetKind(kTargetNone);
-    f.Log->clear();
+    f.appSettings().targetKind = kTargetNone;
+    W<QPlainTextEdit>(f, "Log")->clear();
     ModalDriver d;
     d.Click(QMessageBox::Yes);
     d.Click(QMessageBox::Yes);
-    f.OfferCompilerPatch("10000 DATA THIRD");
-    EXPECT_EQ(f.LastPatchLine, "10000 DATA NEW");
+    f.offerCompilerPatch("10000 DATA THIRD");
+    EXPECT_EQ(f.workspace().lastPatchLine, "10000 DATA NEW");
     EXPECT_EQ(w.LogLines(), (std::vector<std::string>{txt::kPatching, txt::kWindowNotFound, txt::kPatchNotDone}));
-    f.OfferCompilerPatch("10000 DATA THIRD");
+    f.offerCompilerPatch("10000 DATA THIRD");
     EXPECT_EQ(d.pending(), 0u);
   }
 }
 
 TEST(IntegrationWiring, CompileRunsTheAssemblerStep) {
   Wired w;
-  TForm1& f = *w.f;
+  MainWindow& f = *w.f;
   const fs::path dir = w.fx.dir / "work";
   const fs::path source = dir / "HELLO.txt";
   WriteFileAtomic(source, "* generated\n       DEF  RUN\nENDCC\n       END\n");
   WriteFileAtomic(dir / "HELLO.inc", "       COPY \"RUNTIME1.TXT\"\n");
   const fs::path zelk = MakeAssembler(dir, 0);
-  f.AsmPath = zelk.string();
-  f.AsmListing = true;
-  f.cbAORG->setCurrentIndex(2);
-  f.TrackBarVerbose->setValue(4);
-  SetMemo(f.MemoIntCompile, {":assembler. " + source.string(), "N:RET."});
-  f.BbIntCompile->click();
+  f.appSettings().asmPath = zelk.string();
+  f.appSettings().asmListing = true;
+  W<QComboBox>(f, "cbAORG")->setCurrentIndex(2);
+  W<QSlider>(f, "TrackBarVerbose")->setValue(4);
+  SetMemo(W<QPlainTextEdit>(f, "MemoIntCompile"), {":assembler. " + source.string(), "N:RET."});
+  W<QPushButton>(f, "BbIntCompile")->click();
 
   EXPECT_EQ(SplitLines(ReadAll(zelk.string() + ".args")),
             (std::vector<std::string>{"-I", source.string(), "-R", "-V", "-L", "-S", "-P"}));
@@ -308,20 +304,20 @@ TEST(IntegrationWiring, CompileRunsTheAssemblerStep) {
   EXPECT_TRUE(w.Logged(asm_text::kSuccess));
   EXPECT_TRUE(w.Logged("AORG >C000 inserted."));
   EXPECT_EQ(w.rec.Typed(), "N<RETURN>");
-  EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
+  EXPECT_EQ(f.pages()->currentWidget(), &f.sxbPage());
 }
 
 TEST(IntegrationWiring, FailedAssemblyShowsTheBoxAndStopsTheScript) {
   Wired w;
-  TForm1& f = *w.f;
+  MainWindow& f = *w.f;
   const fs::path dir = w.fx.dir / "work";
   // The compiler writes its own case; the name in the script is found anyway.
   WriteFileAtomic(dir / "HELLO.TXT", "       END\n");
-  f.AsmPath = MakeAssembler(dir, 1).string();
-  SetMemo(f.MemoIntCompile, {":ASSEMBLER. " + (dir / "hello.txt").string(), "N:RET."});
+  f.appSettings().asmPath = MakeAssembler(dir, 1).string();
+  SetMemo(W<QPlainTextEdit>(f, "MemoIntCompile"), {":ASSEMBLER. " + (dir / "hello.txt").string(), "N:RET."});
   ModalDriver d;
   d.Click(QMessageBox::Ok);
-  f.BbIntCompile->click();
+  W<QPushButton>(f, "BbIntCompile")->click();
   EXPECT_EQ(d.pending(), 0u);
   ASSERT_EQ(d.texts.size(), 1u);
   EXPECT_EQ(d.texts[0], asm_text::kErrorBox);
@@ -333,16 +329,16 @@ TEST(IntegrationWiring, FailedAssemblyShowsTheBoxAndStopsTheScript) {
 
 TEST(IntegrationWiring, AssemblerLineWithoutAssemblerStopsTheScript) {
   Wired w;
-  TForm1& f = *w.f;
-  SetMemo(f.MemoIntCompile, {":ASSEMBLER. /nowhere/X.txt", "N:RET."});
-  f.BbIntCompile->click();
+  MainWindow& f = *w.f;
+  SetMemo(W<QPlainTextEdit>(f, "MemoIntCompile"), {":ASSEMBLER. /nowhere/X.txt", "N:RET."});
+  W<QPushButton>(f, "BbIntCompile")->click();
   EXPECT_TRUE(w.Logged(std::string(txt::kNoAssembler) + "/nowhere/X.txt"));
   EXPECT_EQ(w.rec.Typed(), "");
 }
 
 TEST(IntegrationWiring, HiddenTestCommandPastesItsLine) {
   Wired w;
-  w.f->MnSpecial->trigger();
+  A(*w.f, "MnSpecial")->trigger();
   EXPECT_EQ(w.rec.Count(std::string("clip ") + txt::kTestLine), 1);
   EXPECT_EQ(w.rec.Typed(), "<CONTROL><F1><RETURN>");
 }
@@ -350,8 +346,8 @@ TEST(IntegrationWiring, HiddenTestCommandPastesItsLine) {
 // While a script waits for the user, the main window refuses to close.
 TEST(IntegrationWiring, WindowStaysOpenWhileAScriptRuns) {
   Wired w;
-  TForm1& f = *w.f;
-  SetMemo(f.MemoIntLoad, {":DIALOG. Go on?", "A"});
+  MainWindow& f = *w.f;
+  SetMemo(W<QPlainTextEdit>(f, "MemoIntLoad"), {":DIALOG. Go on?", "A"});
   bool closedDuringScript = true;
   bool busyDuringScript = false;
   ModalDriver d;
@@ -360,7 +356,7 @@ TEST(IntegrationWiring, WindowStaysOpenWhileAScriptRuns) {
     closedDuringScript = w.fx.Close();
     static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
   });
-  f.BbIntLoad->click();
+  W<QPushButton>(f, "BbIntLoad")->click();
   EXPECT_EQ(d.pending(), 0u);
   EXPECT_TRUE(busyDuringScript);
   EXPECT_FALSE(closedDuringScript);
@@ -372,22 +368,22 @@ TEST(IntegrationWiring, WindowStaysOpenWhileAScriptRuns) {
 
 TEST(IntegrationWiring, PreferencesPatchIsSentToTheEmulator) {
   Wired w(kTargetNone);
-  TForm1& f = *w.f;
+  MainWindow& f = *w.f;
   WriteFileAtomic(w.fx.dir / "prog" / "lib" / "fix.patch", "OLD DSK1.COMPILER\n10 DATA 1\nSAVE DSK1.COMPILER\n");
   std::vector<std::string> messages;
   std::vector<int> waits;
-  FormPrefs->SetUiHooks({[&](const std::string& m) { messages.push_back(m); },
-                         [](const std::string&, const std::string&) { return true; },
-                         [&](int ms) { waits.push_back(ms); }});
+  f.preferencesDialog().SetUiHooks({[&](const std::string& m) { messages.push_back(m); },
+                                    [](const std::string&, const std::string&) { return true; },
+                                    [&](int ms) { waits.push_back(ms); }});
   ModalDriver d;
   d.Add([&](QWidget* dlg) {
-    auto* p = qobject_cast<TFormPrefs*>(dlg);
+    auto* p = qobject_cast<PreferencesDialog*>(dlg);
     ASSERT_NE(p, nullptr);
     p->SetTargetKind(kTargetClassic99);  // the dialog's own target counts
-    p->BnPatchClick();
-    p->BitBtnOKClick();
+    p->SendPatch();
+    p->accept();
   });
-  f.MenuPrefClick();
+  f.showPreferences();
   EXPECT_EQ(d.pending(), 0u);
   EXPECT_EQ(messages, (std::vector<std::string>{"Patching completed."}));
   EXPECT_EQ(waits, (std::vector<int>{3000, 500, 3000}));
@@ -398,19 +394,19 @@ TEST(IntegrationWiring, PreferencesPatchIsSentToTheEmulator) {
 
 TEST(IntegrationWiring, PreferencesPatchWithoutEmulatorStops) {
   Wired w(kTargetNone);
-  TForm1& f = *w.f;
+  MainWindow& f = *w.f;
   WriteFileAtomic(w.fx.dir / "prog" / "lib" / "fix.patch", "OLD DSK1.COMPILER\nSAVE DSK1.COMPILER\n");
   std::vector<std::string> messages;
-  FormPrefs->SetUiHooks({[&](const std::string& m) { messages.push_back(m); },
-                         [](const std::string&, const std::string&) { return true; }, [](int) {}});
+  f.preferencesDialog().SetUiHooks({[&](const std::string& m) { messages.push_back(m); },
+                                    [](const std::string&, const std::string&) { return true; }, [](int) {}});
   ModalDriver d;
   d.Add([&](QWidget* dlg) {
-    auto* p = qobject_cast<TFormPrefs*>(dlg);
+    auto* p = qobject_cast<PreferencesDialog*>(dlg);
     ASSERT_NE(p, nullptr);
-    p->BnPatchClick();
-    p->BitBtnOKClick();
+    p->SendPatch();
+    p->accept();
   });
-  f.MenuPrefClick();
+  f.showPreferences();
   EXPECT_EQ(messages, (std::vector<std::string>{"Patching stopped: line 1 of 2 did not reach the emulator."}));
   EXPECT_TRUE(w.rec.events.empty());
 }
@@ -419,38 +415,38 @@ TEST(IntegrationWiring, PreferencesPatchWithoutEmulatorStops) {
 // them, Cancel neither stores nor keeps them.
 TEST(IntegrationWiring, ScriptsUseThePreferencesTargetAndDelay) {
   Wired w(kTargetNone);
-  TForm1& f = *w.f;
+  MainWindow& f = *w.f;
   w.link.titles["My Emulator"] = 7;
-  SetMemo(f.MemoIntLoad, {"A"});
+  SetMemo(W<QPlainTextEdit>(f, "MemoIntLoad"), {"A"});
   auto prefs = [&](bool ok) {
     ModalDriver d;
     d.Add([ok](QWidget* dlg) {
-      auto* p = qobject_cast<TFormPrefs*>(dlg);
+      auto* p = qobject_cast<PreferencesDialog*>(dlg);
       ASSERT_NE(p, nullptr);
       p->SetTargetKind(kTargetWindowTitle);
       p->SetTargetId("My Emulator");
       p->SetDelayText("30");
-      ok ? p->BitBtnOKClick() : p->BitBtn1Click();
+      ok ? p->accept() : p->reject();
     });
     // Cancel also keeps the assembler's include list: without an assembler
     // path it says that the settings file is missing.
     if (!ok) d.Click(QMessageBox::Ok);
-    f.MenuPrefClick();
+    f.showPreferences();
     EXPECT_EQ(d.pending(), 0u);
   };
   prefs(false);
-  EXPECT_TRUE(f.GroupBoxIntegration->isHidden());
+  EXPECT_TRUE(W<QGroupBox>(f, "GroupBoxIntegration")->isHidden());
   EXPECT_FALSE(IniFile(w.fx.ini()).ValueExists("Integration", "Target"));
-  f.BbIntLoad->click();
+  W<QPushButton>(f, "BbIntLoad")->click();
   EXPECT_TRUE(w.rec.events.empty());
 
   prefs(true);
-  EXPECT_FALSE(f.GroupBoxIntegration->isHidden());
+  EXPECT_FALSE(W<QGroupBox>(f, "GroupBoxIntegration")->isHidden());
   IniFile ini(w.fx.ini());
   EXPECT_EQ(ini.ReadInteger("Integration", "Target", 0), kTargetWindowTitle);
   EXPECT_EQ(ini.ReadString("Integration", "TargetID"), "My Emulator");
   EXPECT_EQ(ini.ReadString("Integration", "Delay"), "30");
-  f.BbIntLoad->click();
+  W<QPushButton>(f, "BbIntLoad")->click();
   EXPECT_EQ(w.rec.Typed(), "A");
   EXPECT_EQ(w.rec.Count("sleep 600"), 1);  // focus pause 20 x 30 ms
   EXPECT_EQ(w.rec.Count("sleep 30"), 2);   // hold and gap of the key

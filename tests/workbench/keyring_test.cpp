@@ -11,7 +11,7 @@
 
 #include "common/ini_file.h"
 #include "gui_support.h"
-#include "workbench/forms.h"
+#include "workbench/keychain_secret_store.h"
 
 namespace fs = std::filesystem;
 
@@ -52,8 +52,8 @@ TEST(Keyring, KeyStoredEncryptedAndReadBack) {
   {
     WorkbenchFixture fx;
     fx.store = store.get();
-    TForm1& f = fx.Start();
-    f.GeminiKey = key;
+    MainWindow& f = fx.Start();
+    f.appSettings().geminiKey = key;
     ASSERT_TRUE(fx.Close());
     std::string ini = ReadAll(fx.ini());
     EXPECT_EQ(ini.find(key), std::string::npos) << ini;
@@ -62,13 +62,12 @@ TEST(Keyring, KeyStoredEncryptedAndReadBack) {
     ASSERT_TRUE(stored.has_value()) << err;
     EXPECT_EQ(*stored, key);
     // The next start reads it back from the store.
-    DestroyDialogForms();
     fx.form.reset();
-    TForm1& g = fx.Start();
-    EXPECT_EQ(g.GeminiKey, key);
-    EXPECT_EQ(g.Log->toPlainText().toStdString().find(key), std::string::npos);
+    MainWindow& g = fx.Start();
+    EXPECT_EQ(g.appSettings().geminiKey, key);
+    EXPECT_EQ(W<QPlainTextEdit>(g, "Log")->toPlainText().toStdString().find(key), std::string::npos);
     // Clearing the key removes it from the store.
-    g.GeminiKey.clear();
+    g.appSettings().geminiKey.clear();
     ASSERT_TRUE(fx.Close());
     EXPECT_FALSE(store->Read("Gemini/API-Key", &err).has_value());
   }

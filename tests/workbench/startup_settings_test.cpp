@@ -1,7 +1,7 @@
 // Start-up with and without a settings file, the settings written at
 // shut-down, and the AI key kept only in the secret store.
-#include <gtest/gtest.h>
 #include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,7 +15,6 @@
 
 #include "common/ini_file.h"
 #include "gui_support.h"
-#include "workbench/forms.h"
 #include "workbench/texts.h"
 
 namespace fs = std::filesystem;
@@ -25,45 +24,45 @@ TEST(Startup, NoSettingsFileGivesEveryDefault) {
   WriteAll(fx.dir / "prog" / "lib" / "b.xbpkg", "");
   WriteAll(fx.dir / "prog" / "lib" / "a.xbpkg", "");
   WriteAll(fx.dir / "prog" / "lib" / "notes.txt", "");
-  TForm1& f = fx.Start();
+  MainWindow& f = fx.Start();
   EXPECT_EQ(f.windowTitle().toStdString(), "Quorvel");
   EXPECT_EQ(f.x(), 1);
   EXPECT_EQ(f.y(), 1);
   EXPECT_EQ(f.width(), 800);
   EXPECT_EQ(f.height(), 640);
-  EXPECT_EQ(EditorFontSize, 14);
-  EXPECT_EQ(f.SynEdit1->font().pointSize(), 14);
-  EXPECT_EQ(f.AsmPath, "");
-  EXPECT_EQ(f.AsmIncludeDir, "");
-  EXPECT_FALSE(f.AsmListing);
-  EXPECT_EQ(f.AsmTimeout, 30);
-  EXPECT_EQ(f.FiadDir, "");
-  EXPECT_EQ(f.FileNameConvention, 1);
-  EXPECT_EQ(f.GeminiURL, texts::kDefaultGeminiUrl);
-  EXPECT_EQ(f.GeminiKey, "");
-  EXPECT_EQ(f.GeminiModel, "");
+  EXPECT_EQ(f.appSettings().fontSize, 14);
+  EXPECT_EQ(f.sxbPage().editor()->font().pointSize(), 14);
+  EXPECT_EQ(f.appSettings().asmPath, "");
+  EXPECT_EQ(f.appSettings().asmIncludeDir, "");
+  EXPECT_FALSE(f.appSettings().asmListing);
+  EXPECT_EQ(f.appSettings().asmTimeout, 30);
+  EXPECT_EQ(f.appSettings().fiadDir, "");
+  EXPECT_EQ(f.appSettings().fileNameConvention, 1);
+  EXPECT_EQ(f.appSettings().geminiUrl, AppSettings().geminiUrl);
+  EXPECT_EQ(f.appSettings().geminiKey, "");
+  EXPECT_EQ(f.appSettings().geminiModel, "");
   for (size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(DataDisks[i].Name, "DSK" + std::to_string(i));
-    EXPECT_EQ(DataDisks[i].Path, "");
+    EXPECT_EQ(f.appSettings().dataDisks[i].name, "DSK" + std::to_string(i));
+    EXPECT_EQ(f.appSettings().dataDisks[i].path, "");
   }
-  for (auto* a : f.MnRecent) EXPECT_TRUE(a->text().isEmpty());
+  for (const char* name : {"Recent1", "Recent2", "Recent3", "Recent4"}) EXPECT_TRUE(A(f, name)->text().isEmpty());
   // Preferences controls filled at the first showing.
-  EXPECT_EQ(FormPrefs->TargetKind(), 0);
-  EXPECT_FALSE(!f.GroupBoxIntegration->isHidden());
-  EXPECT_EQ(FormPrefs->TargetId(), "TIWndClass");
-  EXPECT_EQ(FormPrefs->DelayText(), "20");
-  EXPECT_EQ(FormPrefs->DeviceIndex(), 3);
-  EXPECT_EQ(f.IntDevice, "DSK3");
-  EXPECT_FALSE(FormPrefs->XbToClipboard());
-  EXPECT_TRUE(FormPrefs->Mem32k());
-  EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
+  EXPECT_EQ(f.appSettings().targetKind, 0);
+  EXPECT_FALSE(!W<QGroupBox>(f, "GroupBoxIntegration")->isHidden());
+  EXPECT_EQ(f.appSettings().targetId, "TIWndClass");
+  EXPECT_EQ(f.appSettings().delayText, "20");
+  EXPECT_EQ(f.appSettings().deviceIndex, 3);
+  EXPECT_EQ(IntegrationDevice(f.appSettings()), "DSK3");
+  EXPECT_FALSE(f.appSettings().xbToClipboard);
+  EXPECT_TRUE(f.appSettings().mem32k);
+  EXPECT_EQ(f.pages()->currentWidget(), &f.sxbPage());
   // Packages: only "*.xbpkg" of lib, bare names.
-  ASSERT_EQ(f.clbLib->count(), 2);
-  EXPECT_EQ(f.clbLib->item(0)->text().toStdString(), "a.xbpkg");
-  EXPECT_EQ(f.clbLib->item(1)->text().toStdString(), "b.xbpkg");
+  ASSERT_EQ(W<QListWidget>(f, "clbLib")->count(), 2);
+  EXPECT_EQ(W<QListWidget>(f, "clbLib")->item(0)->text().toStdString(), "a.xbpkg");
+  EXPECT_EQ(W<QListWidget>(f, "clbLib")->item(1)->text().toStdString(), "b.xbpkg");
   EXPECT_EQ(fs::current_path(), fx.dir / "prog");
-  EXPECT_EQ(ErrorCount, 0);
-  EXPECT_EQ(WarningCount, 0);
+  EXPECT_EQ(f.workspace().log.errors(), 0);
+  EXPECT_EQ(f.workspace().log.warnings(), 0);
 }
 
 TEST(Startup, SettingsFileWithEveryKey) {
@@ -77,74 +76,77 @@ TEST(Startup, SettingsFileWithEveryKey) {
            "[Environment]\nFIAD=/fiad\nMem32k=0\n"
            "[Integration]\nFileConv=0\nTarget=2\nTargetID=MyEmu\nDelay=35\nDevice=10\nXBCopy=1\n"
            "[Gemini]\nURL=https://example.test/v1/models/\nAPI-Key=plain-old-key\nModel=m-1\n"
-           "[DataDSK]\nDSK0=Last\nPath0=" + disk2 + "x.dat\nDSK1=AVeryLongLabelName\nPath1=/no/such/folder/x\n"
-           "DSK2=Two\nPath2=" + disk2 + "\n"
-           "[Recent]\nFile1=/a.sxb\nFile2=/b.sxb\nFile3=\nFile4=/d.sxb\n");
-  TForm1& f = fx.Start();
-  EXPECT_EQ(EditorFontSize, 40);  // used unchanged, no range check
-  EXPECT_EQ(f.Log->font().pointSize(), 40);
+           "[DataDSK]\nDSK0=Last\nPath0=" +
+               disk2 +
+               "x.dat\nDSK1=AVeryLongLabelName\nPath1=/no/such/folder/x\n"
+               "DSK2=Two\nPath2=" +
+               disk2 +
+               "\n"
+               "[Recent]\nFile1=/a.sxb\nFile2=/b.sxb\nFile3=\nFile4=/d.sxb\n");
+  MainWindow& f = fx.Start();
+  EXPECT_EQ(f.appSettings().fontSize, 40);  // used unchanged, no range check
+  EXPECT_EQ(W<QPlainTextEdit>(f, "Log")->font().pointSize(), 40);
   EXPECT_EQ(f.x(), 30);
   EXPECT_EQ(f.y(), 40);
   EXPECT_EQ(f.height(), 500);
   EXPECT_EQ(f.width(), 900);
-  EXPECT_EQ(f.AsmPath, "/opt/asm/zelk");
-  EXPECT_EQ(f.AsmIncludeDir, "/opt/rt");
-  EXPECT_TRUE(f.AsmListing);
-  EXPECT_EQ(f.AsmTimeout, 60);  // "Timeout" and "TimeOut" are one key
-  EXPECT_EQ(f.FiadDir, "/fiad");
-  EXPECT_EQ(f.FileNameConvention, 0);
-  EXPECT_EQ(f.GeminiURL, "https://example.test/v1/models/");
-  EXPECT_EQ(f.GeminiKey, "plain-old-key");  // an older plain key is used
-  EXPECT_EQ(f.GeminiModel, "m-1");
-  EXPECT_EQ(DataDisks[0].Name, "Last");
-  EXPECT_EQ(DataDisks[0].Path, disk2 + "x.dat");
-  EXPECT_EQ(DataDisks[1].Name, "AVeryLongL");  // cut to 10
-  EXPECT_EQ(DataDisks[1].Path, "");            // folder gone
-  EXPECT_EQ(DataDisks[2].Path, disk2);
-  EXPECT_EQ(DataDisks[3].Name, "DSK3");
-  EXPECT_EQ(f.MnRecent[0]->text().toStdString(), "/a.sxb");
-  EXPECT_EQ(f.MnRecent[1]->text().toStdString(), "/b.sxb");
-  EXPECT_EQ(f.MnRecent[2]->text().toStdString(), "");
-  EXPECT_EQ(f.MnRecent[3]->text().toStdString(), "/d.sxb");
-  EXPECT_EQ(FormPrefs->TargetKind(), 2);
-  EXPECT_TRUE(!f.GroupBoxIntegration->isHidden());
-  EXPECT_EQ(FormPrefs->TargetId(), "MyEmu");
-  EXPECT_EQ(FormPrefs->DelayText(), "35");
-  EXPECT_EQ(f.IntDevice, "TIPI");
-  EXPECT_TRUE(FormPrefs->XbToClipboard());
-  EXPECT_FALSE(FormPrefs->Mem32k());
-  EXPECT_EQ(FormPrefs->FiadDir(), "/fiad");
+  EXPECT_EQ(f.appSettings().asmPath, "/opt/asm/zelk");
+  EXPECT_EQ(f.appSettings().asmIncludeDir, "/opt/rt");
+  EXPECT_TRUE(f.appSettings().asmListing);
+  EXPECT_EQ(f.appSettings().asmTimeout, 60);  // "Timeout" and "TimeOut" are one key
+  EXPECT_EQ(f.appSettings().fiadDir, "/fiad");
+  EXPECT_EQ(f.appSettings().fileNameConvention, 0);
+  EXPECT_EQ(f.appSettings().geminiUrl, "https://example.test/v1/models/");
+  EXPECT_EQ(f.appSettings().geminiKey, "plain-old-key");  // an older plain key is used
+  EXPECT_EQ(f.appSettings().geminiModel, "m-1");
+  EXPECT_EQ(f.appSettings().dataDisks[0].name, "Last");
+  EXPECT_EQ(f.appSettings().dataDisks[0].path, disk2 + "x.dat");
+  EXPECT_EQ(f.appSettings().dataDisks[1].name, "AVeryLongL");  // cut to 10
+  EXPECT_EQ(f.appSettings().dataDisks[1].path, "");            // folder gone
+  EXPECT_EQ(f.appSettings().dataDisks[2].path, disk2);
+  EXPECT_EQ(f.appSettings().dataDisks[3].name, "DSK3");
+  EXPECT_EQ(A(f, "Recent1")->text().toStdString(), "/a.sxb");
+  EXPECT_EQ(A(f, "Recent2")->text().toStdString(), "/b.sxb");
+  EXPECT_EQ(A(f, "Recent3")->text().toStdString(), "");
+  EXPECT_EQ(A(f, "Recent4")->text().toStdString(), "/d.sxb");
+  EXPECT_EQ(f.appSettings().targetKind, 2);
+  EXPECT_TRUE(!W<QGroupBox>(f, "GroupBoxIntegration")->isHidden());
+  EXPECT_EQ(f.appSettings().targetId, "MyEmu");
+  EXPECT_EQ(f.appSettings().delayText, "35");
+  EXPECT_EQ(IntegrationDevice(f.appSettings()), "TIPI");
+  EXPECT_TRUE(f.appSettings().xbToClipboard);
+  EXPECT_FALSE(f.appSettings().mem32k);
+  EXPECT_EQ(f.appSettings().fiadDir, "/fiad");
 }
 
 TEST(Startup, DamagedSettingsFileFallsBackToDefaults) {
   WorkbenchFixture fx;
-  WriteAll(fx.ini(),
-           std::string("garbage without section\n[Font\nSize=abc\n[Font]\nSize=0\n") +
-               "[Window]\nLeft=x1\nWidth=\n=nokey\n[Assembler]\nTimeOut=3.5\n\x01\xff\xfe\n"
-               "[Integration]\nDevice=99\nTarget=-7\n");
-  TForm1& f = fx.Start();
-  EXPECT_EQ(EditorFontSize, 14);  // 0 means the default
+  WriteAll(fx.ini(), std::string("garbage without section\n[Font\nSize=abc\n[Font]\nSize=0\n") +
+                         "[Window]\nLeft=x1\nWidth=\n=nokey\n[Assembler]\nTimeOut=3.5\n\x01\xff\xfe\n"
+                         "[Integration]\nDevice=99\nTarget=-7\n");
+  MainWindow& f = fx.Start();
+  EXPECT_EQ(f.appSettings().fontSize, 14);  // 0 means the default
   EXPECT_EQ(f.x(), 1);
   EXPECT_EQ(f.width(), 800);
-  EXPECT_EQ(f.AsmTimeout, 30);
-  EXPECT_EQ(FormPrefs->DeviceText(), "");
-  EXPECT_EQ(FormPrefs->TargetKind(), -1);
+  EXPECT_EQ(f.appSettings().asmTimeout, 30);
+  EXPECT_EQ(f.appSettings().deviceText, "");
+  EXPECT_EQ(f.appSettings().targetKind, -1);
 }
 
 TEST(Startup, NegativeFontSizeMeansDefault) {
   WorkbenchFixture fx;
   WriteAll(fx.ini(), "[Font]\nSize=-3\n");
-  fx.Start();
-  EXPECT_EQ(EditorFontSize, 14);
+  MainWindow& f = fx.Start();
+  EXPECT_EQ(f.appSettings().fontSize, 14);
 }
 
 TEST(Startup, CommandLineFileIsLoadedBeforeShowing) {
   WorkbenchFixture fx;
   fs::path sxb = fx.dir / "work" / "demo.sxb";
   WriteAll(sxb, "PRINT 1\n");
-  TForm1& f = fx.Start({QString::fromStdString(sxb.string())});
-  EXPECT_EQ(f.SxbFileName, sxb.string());
-  EXPECT_EQ(f.EditorText(), "PRINT 1\n");
+  MainWindow& f = fx.Start({QString::fromStdString(sxb.string())});
+  EXPECT_EQ(f.workspace().sxbFile, sxb.string());
+  EXPECT_EQ(f.sxbPage().text(), "PRINT 1\n");
   EXPECT_EQ(f.windowTitle().toStdString(), "Quorvel - " + sxb.string());
 }
 
@@ -152,29 +154,29 @@ TEST(Startup, RelativeCommandLineNameMeansTheStartFolder) {
   WorkbenchFixture fx;
   WriteAll(fx.dir / "work" / "rel.sxb", "R=1\n");
   fs::current_path(fx.dir / "work");
-  TForm1& f = fx.Start({"rel.sxb"});
-  EXPECT_EQ(f.SxbFileName, (fx.dir / "work" / "rel.sxb").string());
-  EXPECT_EQ(f.EditorText(), "R=1\n");
+  MainWindow& f = fx.Start({"rel.sxb"});
+  EXPECT_EQ(f.workspace().sxbFile, (fx.dir / "work" / "rel.sxb").string());
+  EXPECT_EQ(f.sxbPage().text(), "R=1\n");
   EXPECT_EQ(fs::current_path(), fx.dir / "prog");
 }
 
 TEST(Startup, MissingCommandLineFileIsIgnored) {
   WorkbenchFixture fx;
-  TForm1& f = fx.Start({"/no/such/file.sxb"});
-  EXPECT_EQ(f.SxbFileName, "");
+  MainWindow& f = fx.Start({"/no/such/file.sxb"});
+  EXPECT_EQ(f.workspace().sxbFile, "");
   EXPECT_EQ(f.windowTitle().toStdString(), "Quorvel");
 }
 
 TEST(Shutdown, WritesWindowShortcutsRecentAndKey) {
   WorkbenchFixture fx;
-  TForm1& f = fx.Start();
+  MainWindow& f = fx.Start();
   f.move(12, 34);
   f.resize(1000, 700);
-  DataDisks[4] = {"Four", "/tmp/"};
-  f.AddRecentFile("/x/one.sxb");
-  f.AddRecentFile("/x/two.sxb");
-  f.GeminiKey = "secret-123";
-  f.GeminiModel = "gemini-x";
+  f.appSettings().dataDisks[4] = {"Four", "/tmp/"};
+  f.addRecentFile("/x/one.sxb");
+  f.addRecentFile("/x/two.sxb");
+  f.appSettings().geminiKey = "secret-123";
+  f.appSettings().geminiModel = "gemini-x";
   ASSERT_TRUE(fx.Close());
   IniFile ini(fx.ini());
   EXPECT_EQ(ini.ReadInteger("Window", "Left", 0), 12);
@@ -187,39 +189,38 @@ TEST(Shutdown, WritesWindowShortcutsRecentAndKey) {
   EXPECT_EQ(ini.ReadString("Recent", "File1"), "/x/two.sxb");
   EXPECT_EQ(ini.ReadString("Recent", "File2"), "/x/one.sxb");
   EXPECT_EQ(ini.ReadString("Recent", "File3"), "");
-  EXPECT_EQ(ini.ReadString("Gemini", "URL"), texts::kDefaultGeminiUrl);
+  EXPECT_EQ(ini.ReadString("Gemini", "URL"), AppSettings().geminiUrl);
   EXPECT_EQ(ini.ReadString("Gemini", "Model"), "gemini-x");
   // The key lives in the secret store; the file only refers to it.
   EXPECT_EQ(ReadAll(fx.ini()).find("secret-123"), std::string::npos);
   ASSERT_EQ(fx.secrets.entries.size(), 1u);
   EXPECT_EQ(fx.secrets.entries.begin()->second, "secret-123");
   // Read back at the next start.
-  DestroyDialogForms();
   fx.form.reset();
-  TForm1& g = fx.Start();
-  EXPECT_EQ(g.GeminiKey, "secret-123");
+  MainWindow& g = fx.Start();
+  EXPECT_EQ(g.appSettings().geminiKey, "secret-123");
 }
 
 TEST(Shutdown, WithoutSecretStoreTheKeyIsNeverWrittenInClear) {
   WorkbenchFixture fx(false);
   WriteAll(fx.ini(), "[Gemini]\nAPI-Key=old-plain\n");
-  TForm1& f = fx.Start();
-  EXPECT_EQ(f.GeminiKey, "old-plain");
-  f.GeminiKey = "new-key";
+  MainWindow& f = fx.Start();
+  EXPECT_EQ(f.appSettings().geminiKey, "old-plain");
+  f.appSettings().geminiKey = "new-key";
   ASSERT_TRUE(fx.Close());
   std::string text = ReadAll(fx.ini());
   EXPECT_EQ(text.find("new-key"), std::string::npos);
   EXPECT_NE(text.find("API-Key=old-plain"), std::string::npos);  // left as it was
-  EXPECT_NE(f.Log->toPlainText().toStdString().find(texts::kKeyStoreMissing), std::string::npos);
-  EXPECT_EQ(f.Log->toPlainText().toStdString().find("new-key"), std::string::npos);
-  EXPECT_EQ(f.GeminiKey, "new-key");  // kept for this run
+  EXPECT_NE(W<QPlainTextEdit>(f, "Log")->toPlainText().toStdString().find(kKeyStoreMissing), std::string::npos);
+  EXPECT_EQ(W<QPlainTextEdit>(f, "Log")->toPlainText().toStdString().find("new-key"), std::string::npos);
+  EXPECT_EQ(f.appSettings().geminiKey, "new-key");  // kept for this run
 }
 
 TEST(Shutdown, OlderPlainKeyIsMovedIntoTheStore) {
   WorkbenchFixture fx;
   WriteAll(fx.ini(), "[Gemini]\nAPI-Key=legacy-key\n");
-  TForm1& f = fx.Start();
-  EXPECT_EQ(f.GeminiKey, "legacy-key");
+  MainWindow& f = fx.Start();
+  EXPECT_EQ(f.appSettings().geminiKey, "legacy-key");
   ASSERT_TRUE(fx.Close());
   EXPECT_EQ(ReadAll(fx.ini()).find("legacy-key"), std::string::npos);
   EXPECT_EQ(fx.secrets.entries["Gemini/API-Key"], "legacy-key");
@@ -228,16 +229,17 @@ TEST(Shutdown, OlderPlainKeyIsMovedIntoTheStore) {
 TEST(Startup, MissingLibFolderIsReported) {
   WorkbenchFixture fx;
   fs::remove_all(fx.dir / "prog" / "lib");
-  TForm1& f = fx.Start();
-  EXPECT_EQ(f.clbLib->count(), 0);
-  EXPECT_EQ(WarningCount, 1);
-  EXPECT_NE(f.Log->toPlainText().toStdString().find("Warning: Library folder "), std::string::npos);
+  MainWindow& f = fx.Start();
+  EXPECT_EQ(W<QListWidget>(f, "clbLib")->count(), 0);
+  EXPECT_EQ(f.workspace().log.warnings(), 1);
+  EXPECT_NE(W<QPlainTextEdit>(f, "Log")->toPlainText().toStdString().find("Warning: Library folder "),
+            std::string::npos);
 }
 
 TEST(Shutdown, ExitClosesTheWindow) {
   WorkbenchFixture fx;
-  TForm1& f = fx.Start();
-  f.MenuExit->trigger();
+  MainWindow& f = fx.Start();
+  A(f, "MenuExit")->trigger();
   EXPECT_FALSE(f.isVisible());
 }
 
@@ -245,10 +247,10 @@ TEST(Shutdown, UnreachableStoreAtStartWarnsWithoutKey) {
   WorkbenchFixture fx;
   fx.secrets.available = false;
   WriteAll(fx.ini(), std::string("[Gemini]\nAPI-Key=") + kSecretRefPrefix + "Gemini/API-Key\n");
-  TForm1& f = fx.Start();
-  EXPECT_EQ(f.GeminiKey, "");
-  EXPECT_EQ(WarningCount, 1);
-  EXPECT_NE(f.Log->toPlainText().toStdString().find(texts::kKeyStoreReadFailed), std::string::npos);
+  MainWindow& f = fx.Start();
+  EXPECT_EQ(f.appSettings().geminiKey, "");
+  EXPECT_EQ(f.workspace().log.warnings(), 1);
+  EXPECT_NE(W<QPlainTextEdit>(f, "Log")->toPlainText().toStdString().find(kKeyStoreReadFailed), std::string::npos);
   // The reference is kept for a later run that reaches the store.
   ASSERT_TRUE(fx.Close());
   EXPECT_EQ(IniFile(fx.ini()).ReadString("Gemini", "API-Key"), std::string(kSecretRefPrefix) + "Gemini/API-Key");
@@ -266,15 +268,15 @@ namespace {
 // Runs the Preferences command; edit changes the dialog's controls and closes it.
 // Cancel reports the missing assembler settings file (no assembler path is
 // set); that box is answered too.
-void RunPreferences(TForm1& f, const std::function<void(TFormPrefs*)>& edit, bool cancel = false) {
+void RunPreferences(MainWindow& f, const std::function<void(PreferencesDialog*)>& edit, bool cancel = false) {
   ModalDriver d;
   d.Add([&](QWidget* w) {
-    auto* p = qobject_cast<TFormPrefs*>(w);
+    auto* p = qobject_cast<PreferencesDialog*>(w);
     ASSERT_NE(p, nullptr);
     edit(p);
   });
   if (cancel) d.Click(QMessageBox::Ok);
-  f.MenuPrefClick();
+  f.showPreferences();
   EXPECT_EQ(d.pending(), 0u);
   EXPECT_EQ(d.unexpected, 0);
 }
@@ -282,21 +284,24 @@ void RunPreferences(TForm1& f, const std::function<void(TFormPrefs*)>& edit, boo
 
 TEST(Preferences, CancelStoresNothing) {
   WorkbenchFixture fx;
-  TForm1& f = fx.Start();
-  RunPreferences(f, [](TFormPrefs* p) {
-    p->SetEditorFontSize(20);
-    p->SetAsmTimeout(100);
-    p->BitBtn1Click();
-  }, true);
-  EXPECT_EQ(EditorFontSize, 14);
-  EXPECT_EQ(f.AsmTimeout, 30);
+  MainWindow& f = fx.Start();
+  RunPreferences(
+      f,
+      [](PreferencesDialog* p) {
+        p->SetEditorFontSize(20);
+        p->SetAsmTimeout(100);
+        p->reject();
+      },
+      true);
+  EXPECT_EQ(f.appSettings().fontSize, 14);
+  EXPECT_EQ(f.appSettings().asmTimeout, 30);
   EXPECT_FALSE(IniFile(fx.ini()).ValueExists("Assembler", "TimeOut"));
 }
 
 TEST(Preferences, OkStoresEverySettingAndATypedDevice) {
   WorkbenchFixture fx;
-  TForm1& f = fx.Start();
-  RunPreferences(f, [](TFormPrefs* p) {
+  MainWindow& f = fx.Start();
+  RunPreferences(f, [](PreferencesDialog* p) {
     p->SetAsmTimeout(100);
     p->SetDeviceText("MYDEV123456");
     p->SetTargetKind(3);
@@ -309,16 +314,16 @@ TEST(Preferences, OkStoresEverySettingAndATypedDevice) {
     p->SetAsmListing(true);
     p->SetGeminiUrl("https://u.test/v1/models/");
     p->SetGeminiKey("k-1");
-    p->BitBtnOKClick();
+    p->accept();
   });
-  EXPECT_EQ(f.AsmTimeout, 100);
-  EXPECT_EQ(f.IntDevice, "MYDEV123");  // cut to 8
-  EXPECT_EQ(f.FileNameConvention, 0);
-  EXPECT_EQ(f.FiadDir, "/fiad");
-  EXPECT_TRUE(f.AsmListing);
-  EXPECT_EQ(f.GeminiURL, "https://u.test/v1/models/");
-  EXPECT_EQ(f.GeminiKey, "k-1");
-  EXPECT_TRUE(!f.GroupBoxIntegration->isHidden());
+  EXPECT_EQ(f.appSettings().asmTimeout, 100);
+  EXPECT_EQ(IntegrationDevice(f.appSettings()), "MYDEV123");  // cut to 8
+  EXPECT_EQ(f.appSettings().fileNameConvention, 0);
+  EXPECT_EQ(f.appSettings().fiadDir, "/fiad");
+  EXPECT_TRUE(f.appSettings().asmListing);
+  EXPECT_EQ(f.appSettings().geminiUrl, "https://u.test/v1/models/");
+  EXPECT_EQ(f.appSettings().geminiKey, "k-1");
+  EXPECT_TRUE(!W<QGroupBox>(f, "GroupBoxIntegration")->isHidden());
   IniFile ini(fx.ini());
   EXPECT_EQ(ini.ReadInteger("Assembler", "TimeOut", 0), 100);
   EXPECT_EQ(ini.ReadInteger("Integration", "Device", 0), -1);
@@ -332,21 +337,20 @@ TEST(Preferences, OkStoresEverySettingAndATypedDevice) {
   EXPECT_EQ(ReadAll(fx.ini()).find("k-1"), std::string::npos);
   EXPECT_EQ(fx.secrets.entries["Gemini/API-Key"], "k-1");
   // A typed device survives the next start.
-  DestroyDialogForms();
   fx.form.reset();
-  TForm1& g = fx.Start();
-  EXPECT_EQ(g.IntDevice, "MYDEV123");
-  EXPECT_EQ(FormPrefs->DeviceText(), "MYDEV123456");
+  MainWindow& g = fx.Start();
+  EXPECT_EQ(IntegrationDevice(g.appSettings()), "MYDEV123");
+  EXPECT_EQ(g.appSettings().deviceText, "MYDEV123456");
 }
 
 TEST(Preferences, OkTakesFontSize) {
   WorkbenchFixture fx;
-  TForm1& f = fx.Start();
-  RunPreferences(f, [](TFormPrefs* p) {
+  MainWindow& f = fx.Start();
+  RunPreferences(f, [](PreferencesDialog* p) {
     p->SetEditorFontSize(9);
-    p->BitBtnOKClick();
+    p->accept();
   });
-  EXPECT_EQ(EditorFontSize, 9);
-  EXPECT_EQ(f.xb->font().pointSize(), 9);
+  EXPECT_EQ(f.appSettings().fontSize, 9);
+  EXPECT_EQ(W<QPlainTextEdit>(f, "xb")->font().pointSize(), 9);
   EXPECT_EQ(IniFile(fx.ini()).ReadInteger("Font", "Size", 0), 9);
 }

@@ -1,8 +1,8 @@
 // Paths on which a user's text, project or settings could be lost: bytes the
 // editor must keep, files a save must not replace with less than they hold,
 // and failures that must neither lose the text nor trap the window.
-#include <gtest/gtest.h>
 #include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
@@ -32,11 +32,11 @@ struct Safety : ::testing::Test {
 TEST_F(Safety, NulBytesAndEveryOtherByteSurviveLoadAndSave) {
   std::string text("10 A$=\"\x00\x01\x90\xFF\"\r\nB=2\rC=3\n", 20);
   fs::path a = Make("n.sxb", text);
-  TForm1& f = fx.Start();
-  ASSERT_TRUE(f.LoadProject(a.string()));
-  EXPECT_EQ(f.EditorText(), text);
-  EXPECT_FALSE(f.SynEdit1->isModified());
-  ASSERT_TRUE(f.SaveProject());
+  MainWindow& f = fx.Start();
+  ASSERT_TRUE(f.loadProgram(a.string()));
+  EXPECT_EQ(f.sxbPage().text(), text);
+  EXPECT_FALSE(f.sxbPage().editor()->isModified());
+  ASSERT_TRUE(f.saveProgram());
   EXPECT_EQ(ReadAll(a), text);
 }
 
@@ -45,10 +45,10 @@ TEST_F(Safety, NulBytesAndEveryOtherByteSurviveLoadAndSave) {
 TEST_F(Safety, OpeningAProjectKeepsItsXbTextFile) {
   fs::path a = Make("p.sxb", "PRINT 1\n");
   Make("p.xb", "100 PRINT 1\r\n110 CALL KEY(0,K,S)\r\n");
-  TForm1& f = fx.Start();
-  ASSERT_TRUE(f.LoadProject(a.string()));
-  EXPECT_EQ(Q2S(f.xb->toPlainText()), "100 PRINT 1\n110 CALL KEY(0,K,S)\n");
-  EXPECT_TRUE(f.xb->isReadOnly());
+  MainWindow& f = fx.Start();
+  ASSERT_TRUE(f.loadProgram(a.string()));
+  EXPECT_EQ(Q2S(W<QPlainTextEdit>(f, "xb")->toPlainText()), "100 PRINT 1\n110 CALL KEY(0,K,S)\n");
+  EXPECT_TRUE(W<QPlainTextEdit>(f, "xb")->isReadOnly());
   EXPECT_TRUE(fx.Close());
   EXPECT_EQ(ReadAll(work() / "p.xb"), "100 PRINT 1\n110 CALL KEY(0,K,S)\n");
 }
@@ -59,17 +59,18 @@ TEST_F(Safety, DamagedCharSetFileIsNotOverwritten) {
   fs::path a = Make("c.sxb", "PRINT 1\n");
   const std::string cset = "not a character definition\r\n";
   Make("c.cset", cset);
-  TForm1& f = fx.Start();
-  ASSERT_TRUE(f.LoadProject(a.string()));
-  ASSERT_TRUE(f.SaveProject());
+  MainWindow& f = fx.Start();
+  ASSERT_TRUE(f.loadProgram(a.string()));
+  ASSERT_TRUE(f.saveProgram());
   EXPECT_EQ(ReadAll(work() / "c.cset"), cset);
   const std::string c = (work() / "c.cset").string();
-  EXPECT_NE(Q2S(f.Log->toPlainText()).find(texts::kCharsetNotOverwritten1 + c + texts::kCharsetNotOverwritten2),
+  EXPECT_NE(Q2S(W<QPlainTextEdit>(f, "Log")->toPlainText())
+                .find(texts::kCharsetNotOverwritten1 + c + texts::kCharsetNotOverwritten2),
             std::string::npos);
   // A program whose file loads again is saved as usual.
   fs::remove(work() / "c.cset");
-  ASSERT_TRUE(f.LoadProject(a.string()));
-  ASSERT_TRUE(f.SaveProject());
+  ASSERT_TRUE(f.loadProgram(a.string()));
+  ASSERT_TRUE(f.saveProgram());
   EXPECT_TRUE(fs::exists(work() / "c.cset"));
 }
 
@@ -77,20 +78,20 @@ TEST_F(Safety, DamagedCharSetFileIsNotOverwritten) {
 // the name may be another program, which is replaced only on Yes.
 TEST_F(Safety, AddedExtensionNeverReplacesAnotherProgramUnasked) {
   fs::path other = Make("other.sxb", "KEEP ME\n");
-  TForm1& f = fx.Start();
-  f.SynEdit1->setText("NEW\n");
+  MainWindow& f = fx.Start();
+  f.sxbPage().editor()->setText("NEW\n");
   ModalDriver d;
   d.ChooseFile((work() / "other").string());
   d.Click(QMessageBox::No);
   d.Click(QMessageBox::Ok);  // "Save file cancelled."
-  EXPECT_FALSE(f.SaveProject());
+  EXPECT_FALSE(f.saveProgram());
   EXPECT_EQ(d.pending(), 0u);
   EXPECT_EQ(d.texts.at(0), texts::kReplaceQ1 + other.string() + texts::kReplaceQ2);
   EXPECT_EQ(ReadAll(other), "KEEP ME\n");
-  EXPECT_TRUE(f.SxbFileName.empty());
+  EXPECT_TRUE(f.workspace().sxbFile.empty());
   d.ChooseFile((work() / "other").string());
   d.Click(QMessageBox::Yes);
-  EXPECT_TRUE(f.SaveProject());
+  EXPECT_TRUE(f.saveProgram());
   EXPECT_EQ(ReadAll(other), "NEW\n");
 }
 
@@ -98,21 +99,21 @@ TEST_F(Safety, AddedExtensionNeverReplacesAnotherProgramUnasked) {
 // so the next Save does not go to the failed place or another program's names.
 TEST_F(Safety, FailedSaveAsKeepsTheProgramsNameAndFiles) {
   fs::path a = Make("a.sxb", "A=1\n");
-  TForm1& f = fx.Start();
-  ASSERT_TRUE(f.LoadProject(a.string()));
+  MainWindow& f = fx.Start();
+  ASSERT_TRUE(f.loadProgram(a.string()));
   const QString title = f.windowTitle();
-  const QString program = f.EdFileXB->text();
-  f.SynEdit1->append("B=2\n");
+  const QString program = W<QLineEdit>(f, "EdFileXB")->text();
+  f.sxbPage().editor()->append("B=2\n");
   ModalDriver d;
   d.ChooseFile((work() / "missing" / "b.sxb").string());
   d.Click(QMessageBox::Ok);  // the write error
-  f.MnSaveAs->trigger();
+  A(f, "MnSaveAs")->trigger();
   EXPECT_EQ(d.pending(), 0u);
-  EXPECT_EQ(f.SxbFileName, a.string());
+  EXPECT_EQ(f.workspace().sxbFile, a.string());
   EXPECT_EQ(f.windowTitle(), title);
-  EXPECT_EQ(f.EdFileXB->text(), program);
-  EXPECT_EQ(Q2S(f.EdFilePrj->text()), (work() / "a.xbp").string());
-  ASSERT_TRUE(f.SaveProject());
+  EXPECT_EQ(W<QLineEdit>(f, "EdFileXB")->text(), program);
+  EXPECT_EQ(Q2S(W<QLineEdit>(f, "EdFilePrj")->text()), (work() / "a.xbp").string());
+  ASSERT_TRUE(f.saveProgram());
   EXPECT_EQ(ReadAll(a), "A=1\nB=2\n");
   EXPECT_TRUE(fs::exists(work() / "a.xbp"));
   EXPECT_EQ(IniFile(work() / "a.xbp").ReadString("Files", "SXB"), a.string());
@@ -124,14 +125,14 @@ TEST_F(Safety, FailedSaveAsKeepsTheProgramsNameAndFiles) {
 TEST_F(Safety, FailedSaveAtShutDownThenAsks) {
   fs::path a = Make("a.sxb", "A=1\n");
   fs::create_directories(work() / "adir");
-  TForm1& f = fx.Start();
-  ASSERT_TRUE(f.LoadProject(a.string()));
-  f.EdFileXBtxt->setText(QString::fromStdString((work() / "adir").string()));
-  f.SynEdit1->setModified(false);
+  MainWindow& f = fx.Start();
+  ASSERT_TRUE(f.loadProgram(a.string()));
+  W<QLineEdit>(f, "EdFileXBtxt")->setText(QString::fromStdString((work() / "adir").string()));
+  f.sxbPage().editor()->setModified(false);
   ModalDriver d;
   d.Click(QMessageBox::Ok);  // the write error
   EXPECT_FALSE(fx.Close());
-  EXPECT_EQ(f.EditorText(), "A=1\n");
+  EXPECT_EQ(f.sxbPage().text(), "A=1\n");
   d.Click(QMessageBox::Discard);
   EXPECT_TRUE(fx.Close());
   EXPECT_EQ(d.pending(), 0u);
@@ -142,9 +143,9 @@ TEST_F(Safety, FailedSaveAtShutDownThenAsks) {
 // reported, but the window still closes once the program is saved.
 TEST_F(Safety, UnwritableSettingsFileDoesNotKeepTheWindowOpen) {
   fs::path a = Make("a.sxb", "A=1\n");
-  TForm1& f = fx.Start();
-  ASSERT_TRUE(f.LoadProject(a.string()));
-  f.SynEdit1->append("B=2\n");
+  MainWindow& f = fx.Start();
+  ASSERT_TRUE(f.loadProgram(a.string()));
+  f.sxbPage().editor()->append("B=2\n");
   fs::remove(fx.ini());
   fs::create_directories(fx.ini() / "blocked");  // the settings name is a folder now
   ModalDriver d;
@@ -158,11 +159,11 @@ TEST_F(Safety, UnwritableSettingsFileDoesNotKeepTheWindowOpen) {
 // "Save Log" never writes the log over the program itself.
 TEST_F(Safety, SaveLogNeverReplacesTheProgram) {
   fs::path a = Make("prog.log", "PRINT 1\n");
-  TForm1& f = fx.Start();
-  ASSERT_TRUE(f.LoadProject(a.string()));
+  MainWindow& f = fx.Start();
+  ASSERT_TRUE(f.loadProgram(a.string()));
   ModalDriver d;
   d.Click(QMessageBox::Ok);
-  f.MenuItemLogSave->trigger();
+  A(f, "MenuItemLogSave")->trigger();
   EXPECT_EQ(d.pending(), 0u);
   EXPECT_EQ(d.texts.at(0), texts::kNotTheSource + a.string());
   EXPECT_EQ(ReadAll(a), "PRINT 1\n");
@@ -173,8 +174,8 @@ TEST_F(Safety, SaveLogNeverReplacesTheProgram) {
 // read them is kept.
 TEST_F(Safety, WritesKeepKeysStoredMeanwhile) {
   fs::path a = Make("a.sxb", "A=1\n");
-  TForm1& f = fx.Start();
-  ASSERT_TRUE(f.LoadProject(a.string()));
+  MainWindow& f = fx.Start();
+  ASSERT_TRUE(f.loadProgram(a.string()));
   {
     IniFile other(fx.ini());
     other.WriteString("Assembler", "Path", "/opt/zelk");

@@ -115,12 +115,10 @@ void CheckTifilesHeader(const std::string& source, const TLogProc& log) {
   if (!in) throw FileError("Cannot read assembler source " + source);
   char head[8] = {};
   in.read(head, sizeof head);
-  if (in.gcount() == 8 && std::string(head + 1, 7) == "TIFILES")
-    Log(log, kLogVerbose, asm_text::kFoundTifiles);
+  if (in.gcount() == 8 && std::string(head + 1, 7) == "TIFILES") Log(log, kLogVerbose, asm_text::kFoundTifiles);
 }
 
-bool RunAssemblerStep(const std::string& source, const AssemblerSettings& settings,
-                      const AssemblerHooks& hooks) {
+bool RunAssemblerStep(const std::string& source, const AssemblerSettings& settings, const AssemblerHooks& hooks) {
   const TLogProc& log = hooks.log;
   const std::string inc = ChangeFileExt(source, ".inc");
   std::error_code ec;
@@ -145,8 +143,7 @@ bool RunAssemblerStep(const std::string& source, const AssemblerSettings& settin
   for (const auto& a : cmd.args) args << Local(a);
   proc.start(Local(cmd.program), args, QIODevice::ReadOnly);
   if (!proc.waitForStarted(-1))
-    throw AssemblerStartError("Cannot start the assembler " + cmd.program + ": " +
-                              proc.errorString().toStdString());
+    throw AssemblerStartError("Cannot start the assembler " + cmd.program + ": " + proc.errorString().toStdString());
   proc.closeWriteChannel();
   const int timeout_s = std::max(1, settings.timeout_seconds);
   // waitForFinished keeps reading the joined output while it waits, so a long
@@ -182,8 +179,7 @@ bool RunAssemblerStep(const std::string& source, const AssemblerSettings& settin
   return ok;
 }
 
-std::string UpdatedIncludeValue(const std::string& value, const std::string& prev_dir,
-                                const std::string& new_dir) {
+std::string UpdatedIncludeValue(const std::string& value, const std::string& prev_dir, const std::string& new_dir) {
   std::vector<std::string> entries;
   size_t start = 0;
   for (;;) {

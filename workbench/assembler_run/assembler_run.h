@@ -54,11 +54,11 @@ bool IsXas99(const std::string& asm_path);
 
 // Settings the step reads; the main window fills them from its state.
 struct AssemblerSettings {
-  std::string asm_path;     // AsmPath: the assembler program
-  std::string include_dir;  // AsmIncludeDir: the compiler runtime folder
-  bool listing = false;     // AsmListing
-  int timeout_seconds = 30; // AsmTimeout: the longest wait for the assembler
-  int verbosity = 2;        // log verbosity of the project, 0 to 5
+  std::string asm_path;      // AsmPath: the assembler program
+  std::string include_dir;   // AsmIncludeDir: the compiler runtime folder
+  bool listing = false;      // AsmListing
+  int timeout_seconds = 30;  // AsmTimeout: the longest wait for the assembler
+  int verbosity = 2;         // log verbosity of the project, 0 to 5
   // Text of the Project page's origin choice when an item other than the
   // first ("Relocatable ASM Code") is chosen, e.g. "AORG >C000"; else empty.
   std::string origin;
@@ -99,8 +99,7 @@ struct AssemblerHooks {
 // Runs the assembler step for source. Returns true when the script goes on
 // (the assembler ended with status 0), false when it stops. Throws FileError
 // for file failures and AssemblerStartError when the program cannot start.
-bool RunAssemblerStep(const std::string& source, const AssemblerSettings& settings,
-                      const AssemblerHooks& hooks);
+bool RunAssemblerStep(const std::string& source, const AssemblerSettings& settings, const AssemblerHooks& hooks);
 
 // Outcome of an INCLUDE upkeep: a message for a box, or nothing to show.
 struct IncludeUpdateResult {
@@ -112,8 +111,7 @@ struct IncludeUpdateResult {
 // The new INCLUDE value: the entry equal to prev_dir (whole entry, compared
 // trimmed and without regard to case) is removed, a ";;" becomes ";" once, a
 // ";" is appended when the value does not end with one, then new_dir.
-std::string UpdatedIncludeValue(const std::string& value, const std::string& prev_dir,
-                                const std::string& new_dir);
+std::string UpdatedIncludeValue(const std::string& value, const std::string& prev_dir, const std::string& new_dir);
 
 // Keeps INCLUDE of CONFIG in zelk's settings file (asm_path with ".ini") in
 // step with the compiler runtime folder runtime_dir; prev_dir is the folder

@@ -32,20 +32,20 @@ inline constexpr std::uint8_t kShift = 0x10;
 inline constexpr std::uint8_t kControl = 0x11;
 inline constexpr std::uint8_t kMenu = 0x12;  // Alt
 inline constexpr std::uint8_t kEscape = 0x1B;
-inline constexpr std::uint8_t kF1 = 0x70;     // F1..F24 = 0x70..0x87
-inline constexpr std::uint8_t kOem1 = 0xBA;   // ";" key
+inline constexpr std::uint8_t kF1 = 0x70;    // F1..F24 = 0x70..0x87
+inline constexpr std::uint8_t kOem1 = 0xBA;  // ";" key
 inline constexpr std::uint8_t kOemPlus = 0xBB;
 inline constexpr std::uint8_t kOemComma = 0xBC;
 inline constexpr std::uint8_t kOemMinus = 0xBD;
 inline constexpr std::uint8_t kOemPeriod = 0xBE;
-inline constexpr std::uint8_t kOem2 = 0xBF;   // "/" key
-inline constexpr std::uint8_t kOem3 = 0xC0;   // "`" key
-inline constexpr std::uint8_t kOem4 = 0xDB;   // "[" key
-inline constexpr std::uint8_t kOem5 = 0xDC;   // "\" key
-inline constexpr std::uint8_t kOem6 = 0xDD;   // "]" key
-inline constexpr std::uint8_t kOem7 = 0xDE;   // quotation-mark key
+inline constexpr std::uint8_t kOem2 = 0xBF;  // "/" key
+inline constexpr std::uint8_t kOem3 = 0xC0;  // "`" key
+inline constexpr std::uint8_t kOem4 = 0xDB;  // "[" key
+inline constexpr std::uint8_t kOem5 = 0xDC;  // "\" key
+inline constexpr std::uint8_t kOem6 = 0xDD;  // "]" key
+inline constexpr std::uint8_t kOem7 = 0xDE;  // quotation-mark key
 inline constexpr std::uint8_t kOem8 = 0xDF;
-inline constexpr std::uint8_t kOem102 = 0xE2; // "<>" key of 102-key keyboards
+inline constexpr std::uint8_t kOem102 = 0xE2;  // "<>" key of 102-key keyboards
 }  // namespace vk
 
 // Readable name of a key, for logs and test records: "VK_RETURN", "VK_F1",

@@ -77,8 +77,7 @@ std::vector<std::string> DefaultCompileScript(const std::string& device, const s
 }
 
 std::vector<std::string> CompilerPatchScript(const std::string& patchLine) {
-  return {"OLD DSK1.COMPILER :RET.", ":WAIT2.", patchLine + ":RET.", ":WAIT1.", "SAVE DSK1.COMPILER :RET.",
-          ":WAIT2."};
+  return {"OLD DSK1.COMPILER :RET.", ":WAIT2.", patchLine + ":RET.", ":WAIT1.", "SAVE DSK1.COMPILER :RET.", ":WAIT2."};
 }
 
 IntegrationRunner::IntegrationRunner(EmulatorLink& link, Sleeper& sleeper, IntegrationFiles& files, TLogProc log)
@@ -173,16 +172,14 @@ bool IntegrationRunner::SendTestLine(const IntegrationSettings& settings) {
   return sender_.SendLine(w, txt::kTestLine);
 }
 
-bool RunIntegrationAction(IntegrationRunner& runner, IntegrationAction action,
-                          const std::vector<std::string>& script, const IntegrationSettings& settings,
-                          bool customAsmEmbedded,
+bool RunIntegrationAction(IntegrationRunner& runner, IntegrationAction action, const std::vector<std::string>& script,
+                          const IntegrationSettings& settings, bool customAsmEmbedded,
                           const std::function<void(const std::string& text, const std::string& caption)>& errorBox) {
   const auto log = [&](int level, const std::string& msg) { runner.Log(level, msg); };
   const char* send = txt::kSendLoad;
   const char* failed = txt::kLoadFailed;
   switch (action) {
-    case IntegrationAction::kLoad:
-      break;
+    case IntegrationAction::kLoad: break;
     case IntegrationAction::kRun:
       if (customAsmEmbedded) {
         if (errorBox) errorBox(txt::kRunEmbedded, txt::kErrorCaption);

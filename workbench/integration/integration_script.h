@@ -11,38 +11,12 @@
 //                       the very first character)
 //   anything else       keys and key macros, typed by KeystrokeSender
 //
-// How the main window uses it:
-//
-//   // once, e.g. as members of the main window
-//   X11EmulatorLink link;            // x11_emulator_link.h
-//   Waiter waiter;                   // waiter.h
-//   DiskFiles files;                 // this header
-//   IntegrationRunner runner(link, waiter, files, LogMessage);
-//   runner.SetDialog([this](const std::string& caption, const std::string& q) {
-//     return QMessageBox::question(this, Latin1(caption), Latin1(q),
-//                QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes; });
-//   runner.SetAssemblerStep(...);    // with the assembler run; until then the
-//                                    // default logs that none is configured
-//
-//   // each time a script starts, from the Preferences controls
-//   IntegrationSettings s;
-//   s.targetKind = RGIntTarget item; s.targetId = EdIntStr text;
-//   s.delayText = EdIntDel text;     s.asmTimeout = AsmTimeout;
-//
-//   // the buttons (true: show the "SXB" page)
-//   if (RunIntegrationAction(runner, IntegrationAction::kLoad, memoLines, s,
-//                            CustomAsmEmbedded, showErrorBox)) show SXB page;
-//   // a double-click on an empty memo
-//   memo = DefaultLoadScript(IntDevice, EdFileXB text);   // Run, Compile alike
-//   // automatic action after a build without errors (target kind > 0):
-//   // the first ticked Auto box, Load, Run, Compile, as its button does
-//   // project file: SaveIntegrationScript / LoadIntegrationScript
-//   // compiler patch, when the patch line differs from LastPatchLine: ask
-//   // kPatchQuestion (caption kPatchCaption, Yes/No); No: LastPatchLine =
-//   // patchLine; Yes:
-//   if (RunCompilerPatch(runner, patchLine, s)) LastPatchLine = patchLine;
-//   // the hidden "Special Function" menu item: runner.SendTestLine(s);
-//   // the main window's close event: if (IntegrationBusy()) ignore it.
+// The main window (integration_commands.cpp) owns one IntegrationRunner over
+// the X11 link and the Qt waiter (workbench/integration_x11), passes the
+// application settings' target, delay and time-out as IntegrationSettings
+// when a script starts, and runs the scripts of the Project page through
+// RunIntegrationAction; the project file keeps them through
+// SaveIntegrationScript / LoadIntegrationScript.
 //
 // Every caption and message is in integration_texts.h.
 #include <chrono>
@@ -59,13 +33,12 @@
 
 class IniFile;
 
-// The settings a script reads when it starts (the Preferences controls and
-// the main window's state).
+// The settings a script reads when it starts (from the application settings).
 struct IntegrationSettings {
-  std::int32_t targetKind = kTargetNone;  // RGIntTarget item index
-  std::string targetId = "TIWndClass";    // EdIntStr
-  std::string delayText = "20";           // EdIntDel, milliseconds
-  int asmTimeout = 30;                    // AsmTimeout, seconds
+  std::int32_t targetKind = kTargetNone;  // the Integration target's item
+  std::string targetId = "TIWndClass";    // window class or title
+  std::string delayText = "20";           // milliseconds between keystrokes
+  int asmTimeout = 30;                    // seconds
 };
 
 // What a file looks like to ":WAITFILE. ".
@@ -125,7 +98,9 @@ class IntegrationRunner {
 
   KeystrokeSender& sender() { return sender_; }
   // Writes to the log the runner was given.
-  void Log(int level, const std::string& msg) { if (log_) log_(level, msg); }
+  void Log(int level, const std::string& msg) {
+    if (log_) log_(level, msg);
+  }
 
   // "Wait for file ..." treats a file older than the start of the script by
   // more than this as not yet written (file systems round their times).
@@ -155,9 +130,9 @@ std::string FileNamePart(const std::string& name);
 // "-M" (any case) removed.
 std::string CompilerOutputBase(const std::string& mergeFile);
 
-// Default scripts (what a double-click puts into an empty memo). device is
-// IntDevice; programFile and mergeFile are the texts of EdFileXB and
-// EdFileXBM; asmPath is AsmPath.
+// Default scripts (what a double-click puts into an empty script). device is
+// the Integration device; programFile and mergeFile are the PROGRAM and MERGE
+// file names; asmPath is the assembler's path.
 std::vector<std::string> DefaultLoadScript(const std::string& device, const std::string& programFile);
 std::vector<std::string> DefaultRunScript(const std::string& device, const std::string& programFile);
 std::vector<std::string> DefaultCompileScript(const std::string& device, const std::string& mergeFile,
@@ -170,13 +145,12 @@ enum class IntegrationAction { kLoad, kRun, kCompile };
 // Logs, runs the script and logs a failure as the buttons do. Run refuses
 // with errorBox(text, caption) when customAsmEmbedded is set. True when the
 // script ran (the caller then shows the "SXB" page).
-bool RunIntegrationAction(IntegrationRunner& runner, IntegrationAction action,
-                          const std::vector<std::string>& script, const IntegrationSettings& settings,
-                          bool customAsmEmbedded,
+bool RunIntegrationAction(IntegrationRunner& runner, IntegrationAction action, const std::vector<std::string>& script,
+                          const IntegrationSettings& settings, bool customAsmEmbedded,
                           const std::function<void(const std::string& text, const std::string& caption)>& errorBox);
 
 // Patches the XB compiler in the emulator. True when the script ran to its
-// end ("Patching complete: " logged; the caller sets LastPatchLine); false
+// end ("Patching complete: " logged; the caller remembers the patch line); false
 // with a level-1 warning otherwise, so the question comes again.
 bool RunCompilerPatch(IntegrationRunner& runner, const std::string& patchLine, const IntegrationSettings& settings);
 

@@ -10,15 +10,13 @@ inline constexpr char kCmdDialog[] = ":DIALOG. ";
 inline constexpr char kCmdAssembler[] = ":ASSEMBLER. ";
 
 // Script runner.
-inline constexpr char kWindowNotFound[] =
-    "Warning: Window Handle for Integration not found. Emulator running?";
+inline constexpr char kWindowNotFound[] = "Warning: Window Handle for Integration not found. Emulator running?";
 inline constexpr char kWaitOpened[] = "   Wait for ASM-file to be opened...";
 inline constexpr char kCompilerTimeOut[] = "Warning: Compiler Time-Out!";
 inline constexpr char kDisplayDialog[] = "Display Dialog.";
 inline constexpr char kDialogCaption[] = "Quorvel Integration";
 // Keys are typed only while the emulator window has the keyboard focus.
-inline constexpr char kFocusLost[] =
-    "Error: The emulator window does not have the keyboard focus. Script stopped.";
+inline constexpr char kFocusLost[] = "Error: The emulator window does not have the keyboard focus. Script stopped.";
 // The clipboard could not be set for a paste line.
 inline constexpr char kClipboardFailed[] = "Error: The clipboard cannot be set. Script stopped.";
 // A character that no key of the keyboard map produces.

@@ -7,30 +7,22 @@
 #include "workbench/integration/integration_texts.h"
 
 const std::array<KeyMacro, 48> KeyMacroTable = {{
-    {":OEM102.", 0xE2}, {":OEM1.", 0xBA}, {":OEM2.", 0xBF}, {":OEM3.", 0xC0},
-    {":OEM4.", 0xDB},   {":OEM5.", 0xDC}, {":OEM6.", 0xDD}, {":OEM7.", 0xDE},
-    {":OEM8.", 0xDF},   {":TAB.", 0x09},  {":RET.", 0x0D},  {":ESC.", 0x1B},
-    {":WAIT", 0xF6},
-    {":F10.", 0x79}, {":F11.", 0x7A}, {":F12.", 0x7B}, {":F13.", 0x7C}, {":F14.", 0x7D},
-    {":F15.", 0x7E}, {":F16.", 0x7F}, {":F17.", 0x80}, {":F18.", 0x81}, {":F19.", 0x82},
-    {":F20.", 0x83}, {":F21.", 0x84}, {":F22.", 0x85}, {":F23.", 0x86}, {":F24.", 0x87},
-    {":F1.", 0x70}, {":F2.", 0x71}, {":F3.", 0x72}, {":F4.", 0x73}, {":F5.", 0x74},
-    {":F6.", 0x75}, {":F7.", 0x76}, {":F8.", 0x77}, {":F9.", 0x78},
-    {":S+", 0x10}, {":C+", 0x11}, {":A+", 0x12},
-    {":S-", 0xD8}, {":C-", 0xD9}, {":A-", 0xDA},
-    {";", 0xBA}, {"+", 0xBB}, {",", 0xBC}, {"-", 0xBD}, {".", 0xBE},
+    {":OEM102.", 0xE2}, {":OEM1.", 0xBA}, {":OEM2.", 0xBF}, {":OEM3.", 0xC0}, {":OEM4.", 0xDB}, {":OEM5.", 0xDC},
+    {":OEM6.", 0xDD},   {":OEM7.", 0xDE}, {":OEM8.", 0xDF}, {":TAB.", 0x09},  {":RET.", 0x0D},  {":ESC.", 0x1B},
+    {":WAIT", 0xF6},    {":F10.", 0x79},  {":F11.", 0x7A},  {":F12.", 0x7B},  {":F13.", 0x7C},  {":F14.", 0x7D},
+    {":F15.", 0x7E},    {":F16.", 0x7F},  {":F17.", 0x80},  {":F18.", 0x81},  {":F19.", 0x82},  {":F20.", 0x83},
+    {":F21.", 0x84},    {":F22.", 0x85},  {":F23.", 0x86},  {":F24.", 0x87},  {":F1.", 0x70},   {":F2.", 0x71},
+    {":F3.", 0x72},     {":F4.", 0x73},   {":F5.", 0x74},   {":F6.", 0x75},   {":F7.", 0x76},   {":F8.", 0x77},
+    {":F9.", 0x78},     {":S+", 0x10},    {":C+", 0x11},    {":A+", 0x12},    {":S-", 0xD8},    {":C-", 0xD9},
+    {":A-", 0xDA},      {";", 0xBA},      {"+", 0xBB},      {",", 0xBC},      {"-", 0xBD},      {".", 0xBE},
 }};
 
 EmulatorWindow FindEmulatorWindow(EmulatorLink& link, std::int32_t kind, const std::string& id) {
   switch (kind) {
-    case kTargetClassic99:
-      return link.FindWindowByClass(kClassic99Class);
-    case kTargetClassName:
-      return id.empty() ? 0 : link.FindWindowByClass(id);
-    case kTargetWindowTitle:
-      return id.empty() ? 0 : link.FindWindowByTitle(id);
-    default:
-      return 0;  // "None", and "Named Pipe", which has no transport
+    case kTargetClassic99: return link.FindWindowByClass(kClassic99Class);
+    case kTargetClassName: return id.empty() ? 0 : link.FindWindowByClass(id);
+    case kTargetWindowTitle: return id.empty() ? 0 : link.FindWindowByTitle(id);
+    default: return 0;  // "None", and "Named Pipe", which has no transport
   }
 }
 
@@ -65,9 +57,7 @@ std::vector<EmulatorKey> ParseKeys(const std::string& text) {
   return keys;
 }
 
-std::uint32_t KeystrokeSender::FocusPause() const {
-  return std::max<std::uint32_t>(20u * delay_, 400u);
-}
+std::uint32_t KeystrokeSender::FocusPause() const { return std::max<std::uint32_t>(20u * delay_, 400u); }
 
 bool KeystrokeSender::Focused(EmulatorWindow w) {
   if (link_.HasFocus(w)) return true;

@@ -39,8 +39,8 @@ inline constexpr std::size_t kFirstCharMacro = 43;  // index of ";"
 
 // Codes in a parsed line that are not keys.
 inline constexpr std::uint8_t kWaitMarker = 0xF6;
-inline constexpr std::uint8_t kReleaseShift = 0xD8;    // .. 0xDA for Ctrl, Alt
-inline constexpr std::uint8_t kReleaseOffset = 0xC8;   // release marker - key
+inline constexpr std::uint8_t kReleaseShift = 0xD8;   // .. 0xDA for Ctrl, Alt
+inline constexpr std::uint8_t kReleaseOffset = 0xC8;  // release marker - key
 
 // Longest time a key is held down, in milliseconds: the X server starts
 // repeating a key held longer (from 200 ms on some desktops).
@@ -49,10 +49,10 @@ inline constexpr std::uint16_t kMaxKeyHold = 150;
 // Target kinds (the item index of the Preferences target group).
 enum TargetKind : std::int32_t {
   kTargetNone = 0,
-  kTargetClassic99 = 1,   // window class "TIWndClass"
-  kTargetClassName = 2,   // window class = target ID
-  kTargetWindowTitle = 3, // window title = target ID
-  kTargetNamedPipe = 4,   // no transport: finds no window
+  kTargetClassic99 = 1,    // window class "TIWndClass"
+  kTargetClassName = 2,    // window class = target ID
+  kTargetWindowTitle = 3,  // window title = target ID
+  kTargetNamedPipe = 4,    // no transport: finds no window
 };
 inline constexpr char kClassic99Class[] = "TIWndClass";
 

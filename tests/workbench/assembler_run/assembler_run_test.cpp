@@ -31,8 +31,9 @@ void Write(const fs::path& p, const std::string& data) { WriteFileAtomic(p, data
 // the given status (or sleeps when asked to).
 fs::path MakeStandIn(const fs::path& dir, const std::string& name, int status, bool sleep = false) {
   fs::path p = dir / name;
-  std::string script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n"
-                       "echo \"out line\"\necho \"err line\" >&2\n";
+  std::string script =
+      "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n"
+      "echo \"out line\"\necho \"err line\" >&2\n";
   if (sleep) script += "exec sleep 10\n";
   script += "exit " + std::to_string(status) + "\n";
   Write(p, script);
@@ -40,9 +41,7 @@ fs::path MakeStandIn(const fs::path& dir, const std::string& name, int status, b
   return p;
 }
 
-std::vector<std::string> RecordedArgs(const fs::path& program) {
-  return SplitLines(Read(program.string() + ".args"));
-}
+std::vector<std::string> RecordedArgs(const fs::path& program) { return SplitLines(Read(program.string() + ".args")); }
 
 struct Recorder {
   Logged log;
@@ -95,13 +94,25 @@ TEST(AssemblerCommand, CommandLinesReachTheProgramAsArguments) {
       {false, true, 3, {"-I", src, "-R", "-V", "-L", "-S"}, " -I \"" + src + "\" -R -V -L -S"},
       {false, false, 4, {"-I", src, "-R", "-V", "-P"}, " -I \"" + src + "\" -R -V -P"},
       {false, true, 5, {"-I", src, "-R", "-V", "-L", "-S", "-P"}, " -I \"" + src + "\" -R -V -L -S -P"},
-      {true, false, 0, {"-I", inc, "-R", "-s", "--quiet-unused-syms", src, "-o", base + ".obj"},
+      {true,
+       false,
+       0,
+       {"-I", inc, "-R", "-s", "--quiet-unused-syms", src, "-o", base + ".obj"},
        " -I \"/rt dir\" -R -s  --quiet-unused-syms  " + src + " -o " + base + ".obj"},
-      {true, true, 3, {"-I", inc, "-R", "-s", "-L", base + ".lst", "--quiet-unused-syms", src, "-o", base + ".obj"},
+      {true,
+       true,
+       3,
+       {"-I", inc, "-R", "-s", "-L", base + ".lst", "--quiet-unused-syms", src, "-o", base + ".obj"},
        " -I \"/rt dir\" -R -s  -L " + base + ".lst --quiet-unused-syms  " + src + " -o " + base + ".obj"},
-      {true, false, 4, {"-I", inc, "-R", "-s", src, "-o", base + ".obj"},
+      {true,
+       false,
+       4,
+       {"-I", inc, "-R", "-s", src, "-o", base + ".obj"},
        " -I \"/rt dir\" -R -s  " + src + " -o " + base + ".obj"},
-      {true, true, 5, {"-I", inc, "-R", "-s", "-L", base + ".lst", src, "-o", base + ".obj"},
+      {true,
+       true,
+       5,
+       {"-I", inc, "-R", "-s", "-L", base + ".lst", src, "-o", base + ".obj"},
        " -I \"/rt dir\" -R -s  -L " + base + ".lst " + src + " -o " + base + ".obj"},
   };
   for (const auto& c : cases) {
@@ -282,16 +293,16 @@ TEST(UpdatedIncludeValue, Table) {
     const char* expect;
   };
   const Case cases[] = {
-      {"", "", ";/new"},                              // empty list
-      {"", "/old", ";/new"},                          // folder absent from an empty list
-      {"/a;/old", "/old", "/a;/new"},                 // folder present, last
-      {"/old;/a", "/old", "/a;/new"},                 // folder first
-      {"/a;/old;/b", "/OLD", "/a;/b;/new"},           // middle, compared without regard to case
-      {"/a;/b", "/old", "/a;/b;/new"},                // folder absent
+      {"", "", ";/new"},                                  // empty list
+      {"", "/old", ";/new"},                              // folder absent from an empty list
+      {"/a;/old", "/old", "/a;/new"},                     // folder present, last
+      {"/old;/a", "/old", "/a;/new"},                     // folder first
+      {"/a;/old;/b", "/OLD", "/a;/b;/new"},               // middle, compared without regard to case
+      {"/a;/b", "/old", "/a;/b;/new"},                    // folder absent
       {"/a;/old/sub;/b", "/old", "/a;/old/sub;/b;/new"},  // only whole entries count
-      {"/a;;/b", "/old", "/a;/b;/new"},               // ";;" once to ";"
+      {"/a;;/b", "/old", "/a;/b;/new"},                   // ";;" once to ";"
       {"/a;;/b;;/c", "", "/a;/b;;/c;/new"},
-      {"/a;", "/old", "/a;/new"},                     // already ends with ";"
+      {"/a;", "/old", "/a;/new"},  // already ends with ";"
       {"/old", "/old", ";/new"},
   };
   for (const auto& c : cases) EXPECT_EQ(UpdatedIncludeValue(c.value, c.prev, "/new"), c.expect) << c.value;

@@ -33,7 +33,8 @@ struct Recording {
     std::string out;
     for (const auto& e : events) {
       if (e.rfind("down '", 0) == 0) out += e.substr(6, e.size() - 7);
-      else if (e.rfind("down VK_", 0) == 0) out += "<" + e.substr(8) + ">";
+      else if (e.rfind("down VK_", 0) == 0)
+        out += "<" + e.substr(8) + ">";
     }
     return out;
   }

@@ -22,9 +22,7 @@ struct IntegrationScript : ::testing::Test {
   LogRecorder log;
   IntegrationRunner runner{link, clock, files, log.Proc()};
   IntegrationSettings settings;
-  IntegrationScript() {
-    settings.targetKind = kTargetClassic99;
-  }
+  IntegrationScript() { settings.targetKind = kTargetClassic99; }
   static std::string L(int level, const std::string& msg) { return std::to_string(level) + "|" + msg; }
 };
 
@@ -160,10 +158,9 @@ TEST_F(IntegrationScript, FileOpenedThenWritten) {
   };
   settings.asmTimeout = 15;
   EXPECT_EQ(runner.Run({":WAITFILE. p.txt"}, settings), ScriptResult::kCompleted);
-  EXPECT_THAT(log.lines,
-              ElementsAre(L(4, txt::kWaitOpened), L(5, "   200 ms."), L(5, "   300 ms."),
-                          L(2, "Wait for file p.txt to be written...  (max. 15 sec.)"), L(5, "   ... 0 sec."),
-                          L(5, "   ... 1 sec.")));
+  EXPECT_THAT(log.lines, ElementsAre(L(4, txt::kWaitOpened), L(5, "   200 ms."), L(5, "   300 ms."),
+                                     L(2, "Wait for file p.txt to be written...  (max. 15 sec.)"),
+                                     L(5, "   ... 0 sec."), L(5, "   ... 1 sec.")));
   EXPECT_EQ(rec.Count("sleep 100"), 3);
   EXPECT_EQ(rec.Count("sleep 500"), 3);  // 300 + 1500 = 1800
 }
@@ -268,11 +265,11 @@ TEST(IntegrationDefaultScripts, CompileWithoutAssembler) {
 }
 
 TEST(IntegrationDefaultScripts, CompileWithAssembler) {
-  EXPECT_THAT(DefaultCompileScript("DSK1", " C:\\TI\\HELLO-m ", "/opt/xas99.py"),
-              ElementsAre("RUN :S+:OEM7.:S-DSK1.COMPILER:S+:OEM7.:S- :RET.", ":WAIT3.:F3.", "DSK1.HELLO-m  :RET.",
-                          ":RET.", "Y:RET.", "N:RET.", "Y:RET.", ":WAITFILE. C:\\TI\\HELLO.txt",
-                          ":ASSEMBLER. C:\\TI\\HELLO.txt", ":RET.:WAIT1.", "N:RET.:WAIT1.:RET.:WAIT1.",
-                          ":RET.:WAIT1.:RET."));
+  EXPECT_THAT(
+      DefaultCompileScript("DSK1", " C:\\TI\\HELLO-m ", "/opt/xas99.py"),
+      ElementsAre("RUN :S+:OEM7.:S-DSK1.COMPILER:S+:OEM7.:S- :RET.", ":WAIT3.:F3.", "DSK1.HELLO-m  :RET.", ":RET.",
+                  "Y:RET.", "N:RET.", "Y:RET.", ":WAITFILE. C:\\TI\\HELLO.txt", ":ASSEMBLER. C:\\TI\\HELLO.txt",
+                  ":RET.:WAIT1.", "N:RET.:WAIT1.:RET.:WAIT1.", ":RET.:WAIT1.:RET."));
   // Only a trailing "-M" goes, never one inside a folder name.
   const struct {
     const char* merge;
@@ -322,8 +319,7 @@ TEST_F(IntegrationScript, ButtonsLogAndReport) {
   EXPECT_FALSE(RunIntegrationAction(runner, IntegrationAction::kCompile, {"A"}, settings, false, box));
   EXPECT_THAT(log.lines, ElementsAre(L(2, txt::kSendLoad), L(1, txt::kWindowNotFound), L(1, txt::kLoadFailed),
                                      L(2, txt::kSendRun), L(1, txt::kWindowNotFound), L(1, txt::kRunFailed),
-                                     L(2, txt::kSendCompile), L(1, txt::kWindowNotFound),
-                                     L(1, txt::kCompileFailed)));
+                                     L(2, txt::kSendCompile), L(1, txt::kWindowNotFound), L(1, txt::kCompileFailed)));
 }
 
 TEST_F(IntegrationScript, CompilerPatchCompleteOnlyWhenItRan) {
@@ -331,7 +327,8 @@ TEST_F(IntegrationScript, CompilerPatchCompleteOnlyWhenItRan) {
               ElementsAre("OLD DSK1.COMPILER :RET.", ":WAIT2.", "10000 DATA MYSUB,OTHER:RET.", ":WAIT1.",
                           "SAVE DSK1.COMPILER :RET.", ":WAIT2."));
   EXPECT_TRUE(RunCompilerPatch(runner, "10000 DATA MYSUB", settings));
-  EXPECT_THAT(log.lines, ElementsAre(L(2, txt::kPatching), L(2, std::string(txt::kPatchComplete) + "10000 DATA MYSUB")));
+  EXPECT_THAT(log.lines,
+              ElementsAre(L(2, txt::kPatching), L(2, std::string(txt::kPatchComplete) + "10000 DATA MYSUB")));
   EXPECT_EQ(rec.Typed(), "OLD DSK1.COMPILER <RETURN>10000 DATA MYSUB<RETURN>SAVE DSK1.COMPILER <RETURN>");
 
   log.lines.clear();

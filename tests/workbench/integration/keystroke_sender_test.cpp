@@ -61,8 +61,8 @@ TEST_F(IntegrationSender, LowerCaseCommandLineIsTypedUpperCaseWithReturn) {
 
 TEST_F(IntegrationSender, ShiftHeldOverQuoteKey) {
   EXPECT_TRUE(sender.SendKeys(1, ":S+:OEM7.:S-"));
-  EXPECT_THAT(rec.events, ElementsAre("activate", "sleep 400", "down VK_SHIFT", "sleep 20", "down VK_OEM_7",
-                                      "sleep 20", "up VK_OEM_7", "sleep 20", "up VK_SHIFT", "sleep 20"));
+  EXPECT_THAT(rec.events, ElementsAre("activate", "sleep 400", "down VK_SHIFT", "sleep 20", "down VK_OEM_7", "sleep 20",
+                                      "up VK_OEM_7", "sleep 20", "up VK_SHIFT", "sleep 20"));
 }
 
 TEST_F(IntegrationSender, WaitMacroSleepsAndTypesNothing) {
@@ -84,8 +84,8 @@ TEST_F(IntegrationSender, WaitMacroSleepsAndTypesNothing) {
 TEST_F(IntegrationSender, LongDelayReleasesTheKeyEarly) {
   sender.SetKeystrokeDelay(1000);
   EXPECT_TRUE(sender.SendKeys(1, "A"));
-  EXPECT_THAT(rec.events, ElementsAre("activate", "sleep 20000", "down 'A'", "sleep 150", "up 'A'", "sleep 850",
-                                      "sleep 1000"));
+  EXPECT_THAT(rec.events,
+              ElementsAre("activate", "sleep 20000", "down 'A'", "sleep 150", "up 'A'", "sleep 850", "sleep 1000"));
 }
 
 TEST_F(IntegrationSender, EmptyTextOnlyBringsTheWindowUp) {
@@ -115,7 +115,9 @@ TEST_F(IntegrationSender, CharactersAreTypedAsWritten) {
 
 TEST_F(IntegrationSender, UntypableCharacterIsReportedAndSkipped) {
   link.unmappable_chars.insert(0xA7);
-  EXPECT_TRUE(sender.SendKeys(1, "A\xA7" "B"));
+  EXPECT_TRUE(sender.SendKeys(1,
+                              "A\xA7"
+                              "B"));
   EXPECT_EQ(rec.Typed(), "AB");
   EXPECT_THAT(log.lines, ElementsAre(std::string("1|") + integration_texts::kCannotType + "'\\xA7'"));
 }
@@ -139,9 +141,9 @@ TEST_F(IntegrationSender, FocusLostMidLineStopsAndReleasesModifiers) {
 TEST_F(IntegrationSender, PasteLineIsClipboardCtrlF1AndReturn) {
   EXPECT_TRUE(sender.SendLine(1, "100 PRINT \"hi\""));
   EXPECT_THAT(rec.events,
-              ElementsAre("clip 100 PRINT \"hi\"", "activate", "sleep 400", "down VK_CONTROL", "sleep 20",
-                          "down VK_F1", "sleep 20", "up VK_F1", "sleep 20", "up VK_CONTROL", "sleep 20", "activate",
-                          "sleep 400", "down VK_RETURN", "sleep 20", "up VK_RETURN", "sleep 20"));
+              ElementsAre("clip 100 PRINT \"hi\"", "activate", "sleep 400", "down VK_CONTROL", "sleep 20", "down VK_F1",
+                          "sleep 20", "up VK_F1", "sleep 20", "up VK_CONTROL", "sleep 20", "activate", "sleep 400",
+                          "down VK_RETURN", "sleep 20", "up VK_RETURN", "sleep 20"));
 }
 
 TEST_F(IntegrationSender, PasteWithoutClipboardTypesNothing) {
@@ -172,9 +174,9 @@ TEST(IntegrationFindWindow, TargetKinds) {
     const char* id;
     EmulatorWindow want;
   } cases[] = {
-      {0, "TIWndClass", 0}, {1, "whatever", 1}, {2, "emu", 2},  {2, "TIWndClass", 1}, {2, "Other", 0},
-      {2, "", 0},           {3, "TI-99/4A", 3}, {3, "ti-99/4a", 0}, {3, "", 0},       {4, "TIWndClass", 0},
-      {5, "TIWndClass", 0}, {-1, "Emu", 0},
+      {0, "TIWndClass", 0}, {1, "whatever", 1},   {2, "emu", 2},        {2, "TIWndClass", 1},
+      {2, "Other", 0},      {2, "", 0},           {3, "TI-99/4A", 3},   {3, "ti-99/4a", 0},
+      {3, "", 0},           {4, "TIWndClass", 0}, {5, "TIWndClass", 0}, {-1, "Emu", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FindEmulatorWindow(link, c.kind, c.id), c.want) << c.kind << " " << c.id;

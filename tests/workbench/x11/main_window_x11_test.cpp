@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "../gui_support.h"
-#include "../integration/x11/fake_emulator_process.h"
+#include "../integration_x11/x11/fake_emulator_process.h"
 #include "common/ini_file.h"
 #include "workbench/integration/integration_texts.h"
-#include "workbench/integration/waiter.h"
-#include "workbench/integration/x11_emulator_link.h"
+#include "workbench/integration_x11/waiter.h"
+#include "workbench/integration_x11/x11_emulator_link.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +49,7 @@ TEST_F(MainWindowX11, ButtonsTypeIntoTheEmulatorAndNowhereElse) {
     ini.WriteInteger("Integration", "Target", 1);  // Classic99
     ini.WriteString("Integration", "Delay", "5");
   }
-  TForm1& f = fx.Start();
+  MainWindow& f = fx.Start();
   // The decoy has the keyboard when the buttons are pressed.
   X11EmulatorLink link;
   const EmulatorWindow decoyWindow = link.FindWindowByClass("Decoy");
@@ -58,12 +58,12 @@ TEST_F(MainWindowX11, ButtonsTypeIntoTheEmulatorAndNowhereElse) {
   waiter_.Sleep(200);
   ASSERT_TRUE(link.HasFocus(decoyWindow));
 
-  f.EdFileXB->setText("/home/u/ti/HELLO");
-  f.MemoIntLoadDblClick();
-  f.MemoIntRunDblClick();
-  f.BbIntLoad->click();
-  f.BbIntRun->click();
-  f.MnSpecial->trigger();
+  W<QLineEdit>(f, "EdFileXB")->setText("/home/u/ti/HELLO");
+  DoubleClick(W<QPlainTextEdit>(f, "MemoIntLoad"));
+  DoubleClick(W<QPlainTextEdit>(f, "MemoIntRun"));
+  W<QPushButton>(f, "BbIntLoad")->click();
+  W<QPushButton>(f, "BbIntRun")->click();
+  A(f, "MnSpecial")->trigger();
   waiter_.Sleep(300);
 
   EXPECT_EQ(emu.Typed(), "OLD DSK3.HELLO \\x0DRUN \"DSK3.HELLO\" \\x0D\\x0D");
@@ -77,7 +77,7 @@ TEST_F(MainWindowX11, ButtonsTypeIntoTheEmulatorAndNowhereElse) {
   EXPECT_EQ(decoy.Count("PRESS "), 0);
   EXPECT_EQ(decoy.Count("RELEASE "), 0);
   EXPECT_EQ(decoy.Count("CLIP"), 0);
-  EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
+  EXPECT_EQ(f.pages()->currentWidget(), &f.sxbPage());
 }
 
 int main(int argc, char** argv) {

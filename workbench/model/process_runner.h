@@ -1,0 +1,20 @@
+#pragma once
+// Starting a program with arguments and collecting its output: the
+// post-processing command goes through this, so tests can put a fake in.
+#include <string>
+#include <vector>
+
+struct ProcessResult {
+  bool started = false;
+  bool crashed = false;  // ended abnormally
+  int exitCode = 0;
+  std::string output;  // standard output
+};
+
+class ProcessRunner {
+ public:
+  virtual ~ProcessRunner() = default;
+  // Runs argv[0] with the other entries as its arguments (no shell), with
+  // no input and standard error discarded, and waits for its end.
+  virtual ProcessResult Run(const std::vector<std::string>& argv) = 0;
+};
