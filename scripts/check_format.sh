@@ -11,6 +11,7 @@ COVERED=(
   language/sxb_options.h language/sxb_options.cpp
   language/tokenizer_options.h language/tokenizer_options.cpp
   tests/language/typed_options_test.cpp tests/layers
+  fuzz tests/fuzz
 )
 mapfile -t files < <(find "${COVERED[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 if [ "${1:-}" = "--fix" ]; then

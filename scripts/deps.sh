@@ -11,6 +11,8 @@ PACKAGES=(
   googletest libbenchmark-dev clang-format openssl
   # i386 builds of the Qt-free targets
   g++-multilib
+  # the fuzz build: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
   # the workbench: Qt 6 Widgets and Network, QScintilla, QtKeychain, X11 + XTest
   qt6-base-dev libqscintilla2-qt6-dev qtkeychain-qt6-dev libgl-dev
   libx11-dev libxtst-dev

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting of the files the style
-# covers, builds the three variants and runs every test:
+# covers, builds the four variants and runs every test:
 # the x86-64 build (GUI tests on the offscreen platform, X11 tests under Xvfb,
 # secret-store tests in a private D-Bus session), the Qt-free targets with
-# AddressSanitizer + UndefinedBehaviorSanitizer, and the Qt-free targets as i386.
+# AddressSanitizer + UndefinedBehaviorSanitizer, the Qt-free targets as i386,
+# and a short run of every fuzz target (about 20 seconds each).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -29,7 +30,7 @@ if ! bash scripts/check_format.sh; then
   status=1
 fi
 
-for variant in main sanitize i386; do
+for variant in main sanitize i386 fuzz; do
   echo "=== build: $variant ==="
   bash scripts/build.sh "$variant"
 done
@@ -52,6 +53,12 @@ else
 fi
 run_ctest build-sanitize sanitize
 run_ctest build-i386 i386
+
+echo "=== fuzz: every target briefly ==="
+if ! bash scripts/fuzz.sh --ci 20; then
+  echo "=== FAILED: fuzz ==="
+  status=1
+fi
 
 if [ $status -ne 0 ]; then
   echo "SOME TESTS FAILED"
