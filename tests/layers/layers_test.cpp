@@ -137,7 +137,7 @@ TEST(Layers, FoldersIncludeOnlyTheLayersBelowThem) {
 TEST(Layers, EachFolderHasItsLayer) {
   // A new top-level source folder must be given its place here.
   const fs::path root = QUORVEL_SOURCE_DIR;
-  const std::set<std::string> other = {"tests", "bench", "scripts", "lib", "build", ".git", ".ci"};
+  const std::set<std::string> other = {"tests", "bench", "fuzz", "scripts", "lib", "build", ".git", ".ci"};
   for (const auto& e : fs::directory_iterator(root)) {
     const std::string name = e.path().filename().string();
     if (!e.is_directory() || other.count(name) || name.rfind("build", 0) == 0 || name[0] == '.') continue;
