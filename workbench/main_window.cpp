@@ -19,6 +19,7 @@
 #include "common/file_util.h"
 #include "common/ini_file.h"
 #include "common/text.h"
+#include "tools/ui/char_page.h"
 #include "workbench/about_dialog.h"
 #include "workbench/integration_parts.h"
 #include "workbench/model/project_rules.h"
@@ -54,11 +55,16 @@ MainWindow::MainWindow(Options options)
   commands_->createMenus(menuBar(), {{CommandPlace::kEditorPopup, sxbPage_->contextMenu()},
                                      {CommandPlace::kLogPopup, logPage_->contextMenu()}});
   bindCommands();
+  setUpTools();
   setUpIntegration();
   startUp();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The pattern editor works on the workspace's character sets, which go
+  // before the window's children: it goes first.
+  delete charPage_;
+}
 
 // ------------------------------------------------------------- frame ----
 
@@ -71,7 +77,7 @@ void MainWindow::createPages() {
   xbPage_ = new XbPage;
   assemblerPage_ = new AssemblerPage;
   logPage_ = new LogPage;
-  charPage_ = new CharPage;
+  charPage_ = new CharPage(workspace_.charSets, logProc());
   variablesPage_ = new VariablesPage;
   projectPage_ = new ProjectPage;
   pages_->addTab(sxbPage_, texts::kPageSxb);
@@ -175,6 +181,7 @@ void MainWindow::startUp() {
   for (const auto& w : pendingWarnings_) logMessage(kLogWarning, w);
   pendingWarnings_.clear();
   workspace_.charSets.InitCharSets();
+  charPage_->charSetsReset();
   workspace_.varsLoaded = false;
   // The memory gauge on the status bar.
   QStatusBar* bar = statusBar();
