@@ -12,6 +12,7 @@
 
 #include "common/file_util.h"
 #include "common/ini_file.h"
+#include "tools/ui/char_page.h"
 #include "workbench/main_window.h"
 #include "workbench/model/build.h"
 #include "workbench/model/build_rules.h"
@@ -43,6 +44,9 @@ std::string ShortDate() { return S(QLocale::system().toString(QDate::currentDate
 // The steps with the window's saving and pages; the report's flags of what
 // ran (kTranslateStep, kTokenizeStep), or 0 when a save was cancelled.
 unsigned MainWindow::runBuildSteps(unsigned steps) {
+  // The build reads the character sets: the pattern drawn last is in them.
+  charPage_->syncNow();
+  CharSyncPause pause(*charPage_);
   const ProjectSettings p = projectPage_->settings();
   const BuildRequest rq = MakeBuildRequest(steps, p, settings_, programFolder(), &workspace_.charSets);
   BuildHooks hooks;

@@ -23,6 +23,7 @@
 #include "common/file_util.h"
 #include "common/ini_file.h"
 #include "common/text.h"
+#include "tools/ui/char_page.h"
 #include "workbench/about_dialog.h"
 #include "workbench/integration_parts.h"
 #include "workbench/model/project_rules.h"
@@ -71,6 +72,7 @@ MainWindow::MainWindow(Options options)
   commands_->createMenus(menuBar(), {{CommandPlace::kEditorPopup, sxbPage_->contextMenu()},
                                      {CommandPlace::kLogPopup, logPage_->contextMenu()}});
   bindCommands();
+  setUpTools();
   setUpIntegration();
   // Alt+letter opens the menus, and a file dropped on the editor is opened.
   sxbPage_->editor()->installEventFilter(this);
@@ -84,7 +86,11 @@ MainWindow::MainWindow(Options options)
   startUp();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The pattern editor works on the workspace's character sets, which go
+  // before the window's children: it goes first.
+  delete charPage_;
+}
 
 // ------------------------------------------------------------- frame ----
 
@@ -97,7 +103,7 @@ void MainWindow::createPages() {
   xbPage_ = new XbPage;
   assemblerPage_ = new AssemblerPage;
   logPage_ = new LogPage;
-  charPage_ = new CharPage;
+  charPage_ = new CharPage(workspace_.charSets, logProc());
   variablesPage_ = new VariablesPage;
   projectPage_ = new ProjectPage;
   pages_->addTab(sxbPage_, texts::kPageSxb);
@@ -201,6 +207,7 @@ void MainWindow::startUp() {
   for (const auto& w : pendingWarnings_) logMessage(kLogWarning, w);
   pendingWarnings_.clear();
   workspace_.charSets.InitCharSets();
+  charPage_->charSetsReset();
   workspace_.varsLoaded = false;
   // The memory gauge on the status bar.
   QStatusBar* bar = statusBar();

@@ -1,8 +1,9 @@
 #pragma once
 // The main window: the frame that holds the pages, the command table, the
 // workspace and the application settings, and wires them together. The
-// File, Export and Integration commands live in files of their own
-// (program_commands.cpp, build_commands.cpp, integration_commands.cpp).
+// File, Export, Integration and Util commands live in files of their own
+// (program_commands.cpp, build_commands.cpp, integration_commands.cpp,
+// tool_commands.cpp).
 #include <QMainWindow>
 #include <QStringList>
 #include <filesystem>
@@ -22,6 +23,7 @@ class AssemblerPage;
 class CharPage;
 class EmulatorLink;
 class GeminiKeyStore;
+class HexToBinDialog;
 class IniFile;
 class LogPage;
 class PreferencesDialog;
@@ -32,6 +34,7 @@ class QTabWidget;
 class SecretStore;
 class Sleeper;
 class SxbEditorPage;
+class TiFilesEditor;
 class VariablesPage;
 class XbPage;
 struct BuildReport;
@@ -115,6 +118,11 @@ class MainWindow : public QMainWindow {
   // The clock scripts and the post-processing command wait on.
   Sleeper& integrationSleeper();
 
+  // --- Util menu (tool_commands.cpp) ---
+  void showHexToBin();
+  void editTiFiles();
+  void patchCartridge();
+
   // The Preferences dialog (created when first used).
   PreferencesDialog& preferencesDialog();
 
@@ -163,6 +171,8 @@ class MainWindow : public QMainWindow {
   void showAssembler(const BuildReport& report);
   void runPostProcessing();
   bool confirmPostProcessing(const std::string& command, const std::vector<std::string>& argv);
+  // tool_commands.cpp
+  void setUpTools();
   // integration_commands.cpp
   void setUpIntegration();
   bool runAssemblerFor(const std::string& source);
@@ -189,6 +199,8 @@ class MainWindow : public QMainWindow {
   // Dialogs, created when first used.
   AboutDialog* about_ = nullptr;
   PreferencesDialog* preferences_ = nullptr;
+  HexToBinDialog* hexToBin_ = nullptr;
+  TiFilesEditor* tiFiles_ = nullptr;
   std::unique_ptr<IntegrationParts> integration_;
   bool shownOnce_ = false;
   bool saveFailed_ = false;  // the save at a close failed: ask at the next one

@@ -12,6 +12,7 @@
 #include "common/ini_file.h"
 #include "common/text.h"
 #include "language/charset_files.h"
+#include "tools/ui/char_page.h"
 #include "workbench/main_window.h"
 #include "workbench/model/build_texts.h"
 #include "workbench/model/project_rules.h"
@@ -66,6 +67,7 @@ bool MainWindow::confirmUnsavedEdits(bool* discarded) {
 }
 
 void MainWindow::newProgram() {
+  CharSyncPause pause(*charPage_);
   if (!confirmUnsavedEdits()) return;
   clearProgram();
 }
@@ -80,6 +82,7 @@ void MainWindow::clearProgram() {
   xbPage_->clear();
   logPage_->clear();
   workspace_.charSets.InitCharSets();
+  charPage_->charSetsReset();
   workspace_.log.ResetCounts();
   workspace_.customAsmEmbedded = false;
 }
@@ -93,6 +96,8 @@ bool MainWindow::loadProgram(const std::string& fileName) {
   }
   std::string text;
   if (!ReadFileBytes(fileName, text)) throw FileError("Cannot read " + fileName);
+  // The pattern editor stores nothing while the character sets change under it.
+  CharSyncPause pause(*charPage_);
   clearProgram();
   Workspace& ws = workspace_;
   ws.sxbFile = fileName;
@@ -126,6 +131,7 @@ bool MainWindow::loadProgram(const std::string& fileName) {
     ws.charSetUnread = cset;
     logMessage(kLogWarning, e.what());
   }
+  charPage_->charSetsReset();
   if (!loaded) logMessage(kLogInfo, kCharsetFile + p.charSetFile + kNotLoaded);
   logMessage(kLogHeading, kFile + ws.sxbFile + kLoaded);
   checkProgramName();
@@ -173,6 +179,9 @@ std::string MainWindow::askOpenFileName() {
 bool MainWindow::saveProgram() {
   using namespace texts;
   Workspace& ws = workspace_;
+  // A pattern drawn less than a second ago is in the character sets before they are written.
+  charPage_->syncNow();
+  CharSyncPause pause(*charPage_);
   if (ws.sxbFile.empty()) {
     if (TrimCtl(sxbPage_->text()).empty()) return true;  // nothing to save
     std::string chosen = askSaveFileName();

@@ -30,7 +30,7 @@ const std::vector<Layer>& Layers() {
       {"assembler", {"common", "language"}},
       {"tools", {"common", "language"}},
       {"workbench/integration", {"common"}},
-      {"workbench/model", {"common", "language", "workbench/integration"}},
+      {"workbench/model", {"common", "language", "tools", "workbench/integration"}},
       {"workbench/widgets", {}, true},
       {"tools/ui", {"common", "language", "tools", "workbench/widgets"}, true},
       {"workbench/integration_x11", {"common", "workbench/integration"}, true, true},

@@ -175,7 +175,7 @@ class CharTableDelegate : public QStyledItemDelegate {
 
 CharPage::CharPage(CharSetStore& store, TLogProc log, QWidget* parent)
     : QWidget(parent), store_(store), log_(std::move(log)), model_(store, log_) {
-  setObjectName("CharPage");
+  setObjectName("TabSheet5");
   buildUi();
   fgColor_ = QColor(TiColorPalette[1].rgb);
   bgColor_ = QColor(TiColorPalette[0].rgb);
@@ -795,11 +795,7 @@ void CharPage::animationTick() {
 void CharPage::fontCommand(bool load, int firstCode) {
   guarded([&] {
     syncNow();  // what was drawn is in the character sets before the file is read or written
-    pauseSync();
-    struct Resume {
-      CharPage* page;
-      ~Resume() { page->resumeSync(); }
-    } resume{this};
+    CharSyncPause pause(*this);
     const int set = model_.CurCharTable();
     std::string error;
     TLogProc log = [&](int level, const std::string& msg) {

@@ -207,3 +207,16 @@ class CharPage : public QWidget {
   int animationFrame_ = 0;
   bool updatingControls_ = false;
 };
+
+// Stops the page's synchronisation for a scope: for the whole of a command
+// that changes or reads the character sets behind the page.
+class CharSyncPause {
+ public:
+  explicit CharSyncPause(CharPage& page) : page_(page) { page_.pauseSync(); }
+  ~CharSyncPause() { page_.resumeSync(); }
+  CharSyncPause(const CharSyncPause&) = delete;
+  CharSyncPause& operator=(const CharSyncPause&) = delete;
+
+ private:
+  CharPage& page_;
+};

@@ -97,11 +97,11 @@ bool TiFilesEditorPrompts::editShortcut(QWidget* parent, DataDiskShortcut& short
 ShortcutDialog::ShortcutDialog(const DataDiskShortcut& shortcut, QWidget* parent) : QDialog(parent) {
   setObjectName("FormDSKx");
   setWindowTitle("Set Shortcut");
-  labelEdit_ = new QLineEdit(QString::fromStdString(shortcut.Name));
+  labelEdit_ = new QLineEdit(QString::fromStdString(shortcut.name));
   labelEdit_->setObjectName("edLabel");
   labelEdit_->setMaxLength(static_cast<int>(kShortcutNameMax));
   labelEdit_->setPlaceholderText("DSKx");
-  folderEdit_ = new QLineEdit(QString::fromStdString(shortcut.Path));
+  folderEdit_ = new QLineEdit(QString::fromStdString(shortcut.path));
   folderEdit_->setObjectName("edDir");
   auto* browse = new QPushButton("...");
   connect(browse, &QPushButton::clicked, this, [this] {
@@ -369,7 +369,7 @@ void TiFilesEditor::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   modified_ = false;
   updateShortcutCaptions();
-  goToFolder(QString::fromStdString(shortcuts_[0].Path));
+  goToFolder(QString::fromStdString(shortcuts_[0].path));
 }
 
 void TiFilesEditor::done(int result) {
@@ -398,13 +398,13 @@ QString TiFilesEditor::selectedTreePath() const {
 
 void TiFilesEditor::updateShortcutCaptions() {
   for (size_t i = 1; i < shortcuts_.size(); ++i) {
-    const std::string& name = shortcuts_[i].Name;
+    const std::string& name = shortcuts_[i].name;
     shortcutButtons_[i - 1]->setText(name.empty() ? QString("DSK%1").arg(i) : QString::fromStdString(name));
   }
 }
 
 void TiFilesEditor::shortcutClicked(int index) {
-  const std::string& path = shortcuts_[static_cast<size_t>(index)].Path;
+  const std::string& path = shortcuts_[static_cast<size_t>(index)].path;
   if (path.empty()) editShortcut(index);
   else goToFolder(QString::fromStdString(path));
 }
@@ -412,7 +412,7 @@ void TiFilesEditor::shortcutClicked(int index) {
 void TiFilesEditor::editShortcut(int index) {
   DataDiskShortcut s = shortcuts_[static_cast<size_t>(index)];
   if (!prompts_->editShortcut(this, s)) return;
-  s.Name = QString::fromStdString(s.Name).left(static_cast<int>(kShortcutNameMax)).toStdString();
+  s.name = QString::fromStdString(s.name).left(static_cast<int>(kShortcutNameMax)).toStdString();
   shortcuts_[static_cast<size_t>(index)] = s;
   updateShortcutCaptions();
 }

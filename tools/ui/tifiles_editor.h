@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 
+#include "tools/data_disks.h"
 #include "tools/data_file.h"
 
 class QCheckBox;
@@ -22,15 +23,6 @@ class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 class QTreeView;
-
-// A folder shortcut: a button caption of at most 10 characters and a path.
-struct DataDiskShortcut {
-  std::string Name;
-  std::string Path;
-};
-// Entry 0 keeps the folder last used; entries 1 to 4 are the buttons.
-using DataDiskShortcuts = std::array<DataDiskShortcut, 5>;
-inline constexpr size_t kShortcutNameMax = 10;
 
 // Message boxes and file dialogs of the editor; tests replace them.
 class TiFilesEditorPrompts {

@@ -45,12 +45,16 @@ const SettingKey<AppSettings> kAppKeys[] = {
 
 std::string Cut(const std::string& s, size_t max) { return s.size() > max ? s.substr(0, max) : s; }
 
-void SaveSessionLists(IniFile& ini, const AppSettings& s) {
+void SaveDataDiskKeys(IniFile& ini, const AppSettings& s) {
   for (size_t i = 0; i < s.dataDisks.size(); ++i) {
     std::string n = std::to_string(i);
     ini.WriteString(kDataDsk, "DSK" + n, s.dataDisks[i].name);
     ini.WriteString(kDataDsk, "Path" + n, s.dataDisks[i].path);
   }
+}
+
+void SaveSessionLists(IniFile& ini, const AppSettings& s) {
+  SaveDataDiskKeys(ini, s);
   for (size_t i = 0; i < kRecentFileCount; ++i)
     ini.WriteString(kRecent, "File" + std::to_string(i + 1), i < s.recentFiles.size() ? s.recentFiles[i] : "");
 }
@@ -88,8 +92,8 @@ AppSettings LoadAppSettings(const IniFile& ini) {
   }
   for (size_t i = 0; i < s.dataDisks.size(); ++i) {
     std::string n = std::to_string(i);
-    s.dataDisks[i].name = Cut(ini.ReadString(kDataDsk, "DSK" + n, "DSK" + n), kDataDiskNameMax);
-    std::string path = Cut(ini.ReadString(kDataDsk, "Path" + n), kDataDiskPathMax);
+    s.dataDisks[i].name = Cut(ini.ReadString(kDataDsk, "DSK" + n, "DSK" + n), kShortcutNameMax);
+    std::string path = ini.ReadString(kDataDsk, "Path" + n);
     size_t slash = path.find_last_of("/\\");
     std::error_code ec;
     if (slash == std::string::npos || !fs::is_directory(FromWindowsName(path.substr(0, slash + 1)), ec)) path.clear();
@@ -115,6 +119,13 @@ void SaveSession(IniFile& ini, const AppSettings& s, GeminiKeyStore& keys, std::
   SaveSettingKeys<AppSettings>(ini, kAppKeys, s, kSession);
   SaveSessionLists(ini, s);
   keys.Write(ini, s.geminiKey, warning);
+  batch.Commit();
+}
+
+void SaveDataDisks(IniFile& ini, const AppSettings& s) {
+  ini.Reload();
+  IniFile::Batch batch(ini);
+  SaveDataDiskKeys(ini, s);
   batch.Commit();
 }
 

@@ -5,20 +5,14 @@
 // recent files and the AI model are stored when the window closes
 // (SaveSession). Each save first reloads the file and writes its keys as one
 // write, so keys another running workbench stored meanwhile stay.
-#include <array>
 #include <string>
 #include <vector>
+
+#include "tools/data_disks.h"
 
 class IniFile;
 class SecretStore;
 
-// A folder shortcut of the TIFILES Editor (entry 0 keeps its last folder).
-struct DataDisk {
-  std::string name;  // at most 10 characters
-  std::string path;  // at most 128 characters
-};
-inline constexpr size_t kDataDiskNameMax = 10;
-inline constexpr size_t kDataDiskPathMax = 128;
 inline constexpr int kDefaultFontSize = 14;
 inline constexpr size_t kRecentFileCount = 4;
 inline constexpr int kTargetKindCount = 5;  // None, Classic99, class name, window title, named pipe
@@ -50,8 +44,8 @@ struct AppSettings {
   std::string geminiUrl = "https://generativelanguage.googleapis.com/v1/models/";
   std::string geminiKey;  // kept in the secret store, never in the file
   std::string geminiModel;
-  // Folder shortcuts and recent files.
-  std::array<DataDisk, 5> dataDisks;
+  // The TIFILES Editor's folder shortcuts (shared with it) and recent files.
+  DataDiskShortcuts dataDisks;
   std::vector<std::string> recentFiles;  // kRecentFileCount entries, empty ones included
 };
 
@@ -71,6 +65,8 @@ class GeminiKeyStore;
 void SavePreferences(IniFile& ini, const AppSettings& s, GeminiKeyStore& keys, std::string* warning);
 // What the closing window stores, and the AI key through keys.
 void SaveSession(IniFile& ini, const AppSettings& s, GeminiKeyStore& keys, std::string* warning);
+// The folder shortcuts alone, as the TIFILES Editor leaves them.
+void SaveDataDisks(IniFile& ini, const AppSettings& s);
 // Moves fileName to the front of the recent files (no duplicates), keeping
 // kRecentFileCount entries.
 void AddRecentFile(AppSettings& s, const std::string& fileName);

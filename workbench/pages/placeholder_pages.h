@@ -1,13 +1,7 @@
 #pragma once
-// The "Char" page (the pattern editor) and the "Variables" page (the
-// variable cross-reference), filled by their own modules.
+// The "Variables" page (the variable cross-reference), filled by its own
+// module. The "Char" page is the pattern editor's page (tools/ui/char_page.h).
 #include <QWidget>
-
-class CharPage : public QWidget {
-  Q_OBJECT
- public:
-  explicit CharPage(QWidget* parent = nullptr) : QWidget(parent) { setObjectName("TabSheet5"); }
-};
 
 class VariablesPage : public QWidget {
   Q_OBJECT

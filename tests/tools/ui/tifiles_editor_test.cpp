@@ -357,15 +357,15 @@ TEST_F(TiFilesEditorTest, Shortcuts) {
   prompts.shortcutEdits = {{"AVERYLONGNAME", "/tmp/disks"}};
   dsk2->click();
   EXPECT_EQ(prompts.shortcutDialogs, 1);
-  EXPECT_EQ(shortcuts[2].Name, "AVERYLONGN");
-  EXPECT_EQ(shortcuts[2].Path, "/tmp/disks");
+  EXPECT_EQ(shortcuts[2].name, "AVERYLONGN");
+  EXPECT_EQ(shortcuts[2].path, "/tmp/disks");
   EXPECT_EQ(dsk2->text(), "AVERYLONGN");
   // With a path, a left click goes there; closing remembers the folder.
   dsk1->click();
   EXPECT_EQ(prompts.shortcutDialogs, 1);
   editor.done(QDialog::Rejected);
-  EXPECT_EQ(shortcuts[0].Name, "LastDir");
-  EXPECT_EQ(shortcuts[0].Path, dir.path().string() + "/");
+  EXPECT_EQ(shortcuts[0].name, "LastDir");
+  EXPECT_EQ(shortcuts[0].path, dir.path().string() + "/");
 }
 
 TEST(ShortcutDialogTest, EditsLabelAndFolder) {
@@ -377,8 +377,8 @@ TEST(ShortcutDialogTest, EditsLabelAndFolder) {
   EXPECT_EQ(label->maxLength(), 10);
   label->setText("MYDISK");
   dialog.findChild<QLineEdit*>("edDir")->setText("/c/d");
-  EXPECT_EQ(dialog.shortcut().Name, "MYDISK");
-  EXPECT_EQ(dialog.shortcut().Path, "/c/d");
+  EXPECT_EQ(dialog.shortcut().name, "MYDISK");
+  EXPECT_EQ(dialog.shortcut().path, "/c/d");
   EXPECT_EQ(dialog.findChild<QPushButton*>("bbOK")->text(), "&Ok");
 }
 

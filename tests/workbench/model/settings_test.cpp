@@ -98,6 +98,28 @@ TEST(AppSettings, EachSaveWritesItsOwnKeys) {
   EXPECT_FALSE(ini2.ValueExists("Integration", "Target"));
 }
 
+TEST(AppSettings, FolderShortcutsAloneAndUncut) {
+  TempDir dir;
+  const fs::path longDir = dir / std::string(100, 'd') / std::string(100, 'e');
+  fs::create_directories(longDir);
+  IniFile ini(dir / "q.ini");
+  ini.WriteInteger("Font", "Size", 11);
+  AppSettings s;
+  s.fontSize = 20;
+  s.width = 999;
+  s.dataDisks[0] = {"LastDir", longDir.string() + "/"};
+  s.dataDisks[3] = {"GAMES", (longDir / "x").string()};
+  SaveDataDisks(ini, s);
+  EXPECT_EQ(ini.ReadString("DataDSK", "DSK3"), "GAMES");
+  // Nothing but the shortcuts is written.
+  EXPECT_EQ(ini.ReadInteger("Font", "Size", 0), 11);
+  EXPECT_FALSE(ini.ValueExists("Window", "Width"));
+  const AppSettings back = LoadAppSettings(ini);
+  EXPECT_EQ(back.dataDisks[0].name, "LastDir");
+  EXPECT_EQ(back.dataDisks[0].path, longDir.string() + "/");  // longer than 128 characters, whole
+  EXPECT_EQ(back.dataDisks[3].path, (longDir / "x").string());
+}
+
 TEST(AppSettings, KeyOnlyInTheSecretStore) {
   TempDir dir;
   IniFile ini(dir / "q.ini");
