@@ -21,6 +21,7 @@
 
 #include "common/file_util.h"
 #include "gui_support.h"
+#include "tools/ui/char_page.h"
 #include "workbench/about_dialog.h"
 #include "workbench/model/project_rules.h"
 #include "workbench/texts.h"
