@@ -20,6 +20,7 @@
 #include "common/ini_file.h"
 #include "common/text.h"
 #include "workbench/about_dialog.h"
+#include "workbench/edit_commands.h"
 #include "workbench/integration_parts.h"
 #include "workbench/model/project_rules.h"
 #include "workbench/pages/assembler_page.h"
@@ -54,6 +55,7 @@ MainWindow::MainWindow(Options options)
   commands_->createMenus(menuBar(), {{CommandPlace::kEditorPopup, sxbPage_->contextMenu()},
                                      {CommandPlace::kLogPopup, logPage_->contextMenu()}});
   bindCommands();
+  edit_ = new EditCommands(*this);
   setUpIntegration();
   startUp();
 }
