@@ -51,6 +51,7 @@ std::string FormatVarRefLine(const TVarRef& ref) {
 VxrLine ParseVxrLine(std::string_view line) {
   VxrLine v;
   if (line.size() > kMaxLongName) v.ShortName = TrimCtl(line.substr(kMaxLongName, kMaxShortName));
+  if (line.size() > kMaxLongName + kMaxShortName) v.Refs = TrimCtl(line.substr(kMaxLongName + kMaxShortName));
   v.LongName = UpperAscii(TrimCtl(line.substr(0, kMaxLongName)));
   return v;
 }

@@ -40,11 +40,13 @@ std::string CheckShortName(std::string_view long_name, std::string_view short_na
 // One .vxr line of an entry (without line end).
 std::string FormatVarRefLine(const TVarRef& ref);
 
-// One .vxr line read: long name (columns 1-32) and short name (33-40), both
-// trimmed. The long name is upper-cased.
+// One .vxr line read: long name (columns 1-32), short name (33-40) and the
+// line numbers (from column 41 on), each trimmed. The long name is
+// upper-cased.
 struct VxrLine {
   std::string LongName;
   std::string ShortName;
+  std::string Refs;
 };
 VxrLine ParseVxrLine(std::string_view line);
 

@@ -21,6 +21,7 @@
 #include "workbench/pages/assembler_page.h"
 #include "workbench/pages/log_page.h"
 #include "workbench/pages/project_page.h"
+#include "workbench/pages/variables_page.h"
 #include "workbench/pages/xb_page.h"
 #include "workbench/qt_process_runner.h"
 #include "workbench/widgets/qt_text.h"
@@ -49,6 +50,8 @@ unsigned MainWindow::runBuildSteps(unsigned steps) {
   CharSyncPause pause(*charPage_);
   const ProjectSettings p = projectPage_->settings();
   const BuildRequest rq = MakeBuildRequest(steps, p, settings_, programFolder(), &workspace_.charSets);
+  // Short names accepted on the Variables page reach this run's tokenizer.
+  if (steps & kTokenizeStep) variablesPage_->flushEdits();
   BuildHooks hooks;
   hooks.files = [this] {
     const ProjectSettings now = projectPage_->settings();

@@ -25,13 +25,14 @@
 #include "common/text.h"
 #include "tools/ui/char_page.h"
 #include "workbench/about_dialog.h"
+#include "workbench/edit_commands.h"
 #include "workbench/integration_parts.h"
 #include "workbench/model/project_rules.h"
 #include "workbench/pages/assembler_page.h"
 #include "workbench/pages/log_page.h"
-#include "workbench/pages/placeholder_pages.h"
 #include "workbench/pages/project_page.h"
 #include "workbench/pages/sxb_editor_page.h"
+#include "workbench/pages/variables_page.h"
 #include "workbench/pages/xb_page.h"
 #include "workbench/preferences/preferences_dialog.h"
 #include "workbench/texts.h"
@@ -73,6 +74,7 @@ MainWindow::MainWindow(Options options)
                                      {CommandPlace::kLogPopup, logPage_->contextMenu()}});
   bindCommands();
   setUpTools();
+  edit_ = new EditCommands(*this);
   setUpIntegration();
   // Alt+letter opens the menus, and a file dropped on the editor is opened.
   sxbPage_->editor()->installEventFilter(this);
@@ -88,7 +90,9 @@ MainWindow::MainWindow(Options options)
 
 MainWindow::~MainWindow() {
   // The pattern editor works on the workspace's character sets, which go
-  // before the window's children: it goes first.
+  // before the window's children: it goes first. No page is shown while the
+  // window goes (a page that asks something when shown would wait forever).
+  hide();
   delete charPage_;
 }
 

@@ -21,6 +21,7 @@
 class AboutDialog;
 class AssemblerPage;
 class CharPage;
+class EditCommands;
 class EmulatorLink;
 class GeminiKeyStore;
 class HexToBinDialog;
@@ -80,6 +81,8 @@ class MainWindow : public QMainWindow {
   Commands& commands() { return *commands_; }
   // Runs a command; an exception shows its message in a box and ends it.
   void runCommand(const std::function<void()>& command);
+  // The Edit menu's text commands and the HTML export (edit_commands.cpp).
+  EditCommands& editCommands() { return *edit_; }
 
   // --- Log ---
   void logMessage(int level, const std::string& msg);
@@ -185,6 +188,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<IniFile> settingsFile_;
   std::unique_ptr<GeminiKeyStore> keys_;
   Commands* commands_ = nullptr;
+  EditCommands* edit_ = nullptr;
   QTabWidget* pages_ = nullptr;
   SxbEditorPage* sxbPage_ = nullptr;
   XbPage* xbPage_ = nullptr;

@@ -20,6 +20,7 @@
 #include "workbench/pages/log_page.h"
 #include "workbench/pages/project_page.h"
 #include "workbench/pages/sxb_editor_page.h"
+#include "workbench/pages/variables_page.h"
 #include "workbench/pages/xb_page.h"
 #include "workbench/texts.h"
 #include "workbench/widgets/qt_text.h"
@@ -73,6 +74,8 @@ void MainWindow::newProgram() {
 }
 
 void MainWindow::clearProgram() {
+  // Accepted short names go into their own project's file first.
+  variablesPage_->clear();
   workspace_.sxbFile.clear();
   setWindowTitle(texts::kCaptionNew);
   projectPage_->clearForNew();

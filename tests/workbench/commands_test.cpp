@@ -35,7 +35,7 @@ TEST(Commands, EveryRowIsAMenuItem) {
 TEST(Commands, EnabledWhenBound) {
   WorkbenchFixture fx;
   MainWindow& f = fx.Start();
-  const Command later[] = {Command::kImport, Command::kFind, Command::kTIdBit, Command::kGeminiAssistant};
+  const Command later[] = {Command::kImport, Command::kTIdBit, Command::kGeminiAssistant};
   for (Command c : later) EXPECT_FALSE(f.commands().action(c)->isEnabled());
   for (Command c : {Command::kNew, Command::kBuild, Command::kSaveLog})
     EXPECT_TRUE(f.commands().action(c)->isEnabled());

@@ -21,9 +21,9 @@
 #include "workbench/model/secret_store.h"
 #include "workbench/pages/assembler_page.h"
 #include "workbench/pages/log_page.h"
-#include "workbench/pages/placeholder_pages.h"
 #include "workbench/pages/project_page.h"
 #include "workbench/pages/sxb_editor_page.h"
+#include "workbench/pages/variables_page.h"
 #include "workbench/pages/xb_page.h"
 #include "workbench/preferences/preferences_dialog.h"
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSlider>
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 
 #include <functional>
+#include <memory>
 
 #include "common/file_util.h"
 #include "gui_support.h"
@@ -187,6 +189,9 @@ TEST(MainWindow, ScreenshotOfEveryPage) {
   WriteAll(sxb, example);
   MainWindow& f = fx.Start({QString::fromStdString(sxb.string())});
   f.pages()->setTabVisible(2, true);
+  // The Variables page says that the program has no cross-reference yet.
+  auto pageBox = std::make_unique<ModalDriver>();
+  pageBox->Click(QMessageBox::Ok);
   fs::path out = fs::path(QUORVEL_BUILD_DIR) / "screenshots";
   fs::create_directories(out);
   auto* editor = W<QsciScintilla>(f, "SynEdit1");
@@ -239,6 +244,8 @@ TEST(MainWindow, ScreenshotOfEveryPage) {
       static_cast<QDialog*>(w)->reject();
     };
   };
+  EXPECT_EQ(pageBox->pending(), 0u);
+  pageBox.reset();
   ModalDriver d;
   d.Add(dialogShot("dialog-preferences.png"));
   f.showPreferences();

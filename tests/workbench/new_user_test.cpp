@@ -192,9 +192,8 @@ TEST(NewUser, AssemblerFailureShowsTheListing) {
   const fs::path source = dir / "HELLO.TXT";
   WriteFileAtomic(source, "       END\n");
   const fs::path zelk = dir / "zelk";
-  WriteFileAtomic(zelk,
-                  "#!/bin/sh\nprintf '0001  0000  BAD\\n*****  UNKNOWN OPCODE - 0001\\n' > \"" +
-                      (dir / "HELLO.lst").string() + "\"\nexit 1\n");
+  WriteFileAtomic(zelk, "#!/bin/sh\nprintf '0001  0000  BAD\\n*****  UNKNOWN OPCODE - 0001\\n' > \"" +
+                            (dir / "HELLO.lst").string() + "\"\nexit 1\n");
   fs::permissions(zelk, fs::perms::owner_all);
   f.appSettings().asmPath = zelk.string();
   W<QSlider>(f, "TrackBarVerbose")->setValue(1);

@@ -107,8 +107,7 @@ AssistantDialog::AssistantDialog(GeminiService& client, EditorAccess& editor, st
   layout->addWidget(code, 3);
   resize(760, 640);
 
-  connect(modelCombo_, &QComboBox::activated, this,
-          [this] { settings_.model = ToLatin1(modelCombo_->currentText()); });
+  connect(modelCombo_, &QComboBox::activated, this, [this] { settings_.model = ToLatin1(modelCombo_->currentText()); });
   connect(modeCombo_, &QComboBox::activated, this, [this](int index) { settings_.mode = index; });
   connect(askButton_, &QPushButton::clicked, this, &AssistantDialog::AskGemini);
   connect(okButton_, &QPushButton::clicked, this, &AssistantDialog::InsertAnswer);
@@ -260,13 +259,14 @@ void AssistantDialog::InsertAnswer() {
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!IsFence(lines[i])) continue;
     if (first == lines.size()) first = i;
-    else last = i;
+    else
+      last = i;
   }
   // With a single fence line there is no section: the whole text goes in.
   if (first < lines.size() && last < lines.size()) {
     QMessageBox box(QMessageBox::Question, at::kFenceCaption,
-                    "Copy only the part between <" + FromLatin1(lines[first]) + "> and <" +
-                        FromLatin1(lines[last]) + "> to your code?",
+                    "Copy only the part between <" + FromLatin1(lines[first]) + "> and <" + FromLatin1(lines[last]) +
+                        "> to your code?",
                     QMessageBox::NoButton, this);
     QPushButton* section = box.addButton(at::kCopySection, QMessageBox::AcceptRole);
     QPushButton* everything = box.addButton(at::kEverything, QMessageBox::RejectRole);

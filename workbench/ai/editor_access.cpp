@@ -4,9 +4,7 @@
 
 #include "common/text.h"
 
-std::string ScintillaEditorAccess::SelectedText() const {
-  return editor_->selectedText().toLatin1().toStdString();
-}
+std::string ScintillaEditorAccess::SelectedText() const { return editor_->selectedText().toLatin1().toStdString(); }
 
 std::vector<std::string> ScintillaEditorAccess::Lines() const {
   return SplitLines(editor_->text().toLatin1().toStdString());
@@ -14,12 +12,9 @@ std::vector<std::string> ScintillaEditorAccess::Lines() const {
 
 std::string ScintillaEditorAccess::LineEnd() const {
   switch (editor_->eolMode()) {
-    case QsciScintilla::EolWindows:
-      return "\r\n";
-    case QsciScintilla::EolMac:
-      return "\r";
-    case QsciScintilla::EolUnix:
-      break;
+    case QsciScintilla::EolWindows: return "\r\n";
+    case QsciScintilla::EolMac: return "\r";
+    case QsciScintilla::EolUnix: break;
   }
   return "\n";
 }

@@ -84,8 +84,7 @@ void GeminiClient::Fail(const std::string& message) {
 
 QUrl GeminiClient::RequestUrl() {
   const QUrl base(QString::fromLatin1(url_), QUrl::StrictMode);
-  if (!base.isValid() || base.scheme() != "https" || base.host().isEmpty() || base.hasQuery() ||
-      base.hasFragment())
+  if (!base.isValid() || base.scheme() != "https" || base.host().isEmpty() || base.hasQuery() || base.hasFragment())
     Fail(t::kNotHttps + url_);
   if (model_.empty()) Fail(t::kNoModel);
   for (unsigned char c : model_) {
@@ -144,8 +143,7 @@ std::vector<std::string> GeminiClient::Generate(const std::vector<std::string>& 
   return SplitLines(ParseReply(result.body));
 }
 
-void GeminiClient::AskWithContext(const std::vector<std::string>& prompt,
-                                  const std::vector<std::string>& contextNames,
+void GeminiClient::AskWithContext(const std::vector<std::string>& prompt, const std::vector<std::string>& contextNames,
                                   const std::vector<std::string>& extra, std::vector<std::string>& code) {
   lastError_.clear();
   try {

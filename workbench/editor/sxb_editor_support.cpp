@@ -43,7 +43,9 @@ SxbEditorSupport::SxbEditorSupport(QsciScintilla* editor, StatusSink status)
   connect(editor_, &QsciScintilla::textChanged, this, &SxbEditorSupport::updateCaretStatus);
 }
 
-long SxbEditorSupport::send(unsigned int msg, unsigned long w, long l) const { return editor_->SendScintilla(msg, w, l); }
+long SxbEditorSupport::send(unsigned int msg, unsigned long w, long l) const {
+  return editor_->SendScintilla(msg, w, l);
+}
 
 std::string SxbEditorSupport::lineBytes(long line) const {
   const long start = send(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));

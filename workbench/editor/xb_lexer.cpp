@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "language/xb_html.h"
+
 XbLexer::XbLexer(QObject* parent) : QsciLexerCustom(parent) {}
 
 QString XbLexer::description(int style) const {
@@ -20,21 +22,28 @@ QString XbLexer::description(int style) const {
   }
 }
 
-QColor XbLexer::defaultColor(int style) const {
+// The looks of the token kinds, shared with the HTML export.
+namespace {
+XbTokenKind KindOfStyle(int style) {
   switch (style) {
-    case Comment: return QColor(0x00, 0x80, 0x80);     // teal
-    case Identifier: return QColor(0xFF, 0x00, 0x00);  // red
-    case Number: return QColor(0x00, 0x00, 0x80);      // navy
-    case String: return QColor(0x80, 0x00, 0x80);      // purple
-    case Symbol: return QColor(0x00, 0x80, 0x00);      // green
-    default: return QColor(0x00, 0x00, 0x00);          // keywords and blanks: the text colour
+    case XbLexer::Comment: return XbTokenKind::Comment;
+    case XbLexer::Identifier: return XbTokenKind::Identifier;
+    case XbLexer::Keyword: return XbTokenKind::Keyword;
+    case XbLexer::Number: return XbTokenKind::Number;
+    case XbLexer::String: return XbTokenKind::String;
+    case XbLexer::Symbol: return XbTokenKind::Symbol;
+    default: return XbTokenKind::Space;
   }
 }
+}  // namespace
+
+QColor XbLexer::defaultColor(int style) const { return QColor::fromRgb(LookOfKind(KindOfStyle(style)).rgb); }
 
 QFont XbLexer::defaultFont(int style) const {
   QFont f = QsciLexerCustom::defaultFont();
-  f.setBold(style == Comment || style == Keyword);
-  f.setItalic(style == Comment);
+  const XbKindLook look = LookOfKind(KindOfStyle(style));
+  f.setBold(look.bold);
+  f.setItalic(look.italic);
   return f;
 }
 
@@ -72,8 +81,8 @@ void XbLexer::styleText(int start, int end) {
   // Whole lines from the one holding start to the one holding end's last
   // byte, each with its line end.
   const long firstLine = ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
-  const long lastLine =
-      ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(end > start ? end - 1 : start));
+  const long lastLine = ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                          static_cast<unsigned long>(end > start ? end - 1 : start));
   const long from = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine));
   const long to = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine + 1));
   if (to <= from) return;
@@ -81,8 +90,9 @@ void XbLexer::styleText(int start, int end) {
   startStyling(static_cast<int>(from));
   long lineStart = from;
   for (long line = firstLine; line <= lastLine; ++line) {
-    const long next =
-        line == lastLine ? to : ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
+    const long next = line == lastLine ? to
+                                       : ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                                           static_cast<unsigned long>(line + 1));
     const long lineEnd = ed->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
     const std::string_view bytes(text.constData() + (lineStart - from), static_cast<size_t>(lineEnd - lineStart));
     long styled = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <Qsci/qsciscintilla.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
-#include <Qsci/qsciscintilla.h>
 #include <deque>
 #include <functional>
 #include <string>
@@ -122,9 +122,8 @@ class Assistant : public ::testing::Test {
   Assistant() {
     std::filesystem::create_directories(dir.path() / "ai");
     dialog = std::make_unique<AssistantDialog>(
-        client, editor, dir.path() / "ai", [this](int level, const std::string& m) {
-          log.push_back(std::to_string(level) + ":" + m);
-        });
+        client, editor, dir.path() / "ai",
+        [this](int level, const std::string& m) { log.push_back(std::to_string(level) + ":" + m); });
     dialog->SetSettings({"https://h/v1/models/", "KEY", "m1", 1});
   }
   void Show() {
@@ -174,11 +173,19 @@ TEST_F(Assistant, ContextNamesPerModeAndPackages) {
     Lines packages, names, log;
   } cases[] = {
       {false, 0, {}, {"intro.txt", "XB-11.txt", "sxb.txt"}, {}},
-      {true, 0, {}, {"intro.txt", "XB-11.txt", "sxb.txt", "Quorvel-StdLib.txt"},
+      {true,
+       0,
+       {},
+       {"intro.txt", "XB-11.txt", "sxb.txt", "Quorvel-StdLib.txt"},
        {"5:  Gemini context added: Standard-Library"}},
-      {false, 1, {}, {"intro.txt", "XB-11.txt", "sxb.txt", "XB29-Compiler.txt"},
+      {false,
+       1,
+       {},
+       {"intro.txt", "XB-11.txt", "sxb.txt", "XB29-Compiler.txt"},
        {"5:  Gemini context added: XB 2.9 Compiler"}},
-      {true, 2, {"gfx.xbpkg", "other.xbpkg"},
+      {true,
+       2,
+       {"gfx.xbpkg", "other.xbpkg"},
        {"intro.txt", "XB-11.txt", "sxb.txt", "Quorvel-StdLib.txt", "XB29-Compiler.txt", "ASM.txt", "gfx.txt"},
        {"5:  Gemini context added: Standard-Library", "5:  Gemini context added: XB 2.9 Compiler",
         "5:  Gemini context added: Embedded ASM", "5:  Gemini context added: gfx.txt",
@@ -215,15 +222,15 @@ TEST_F(Assistant, HistoryGrowsAndIsCleared) {
   client.answer = {"ANS2"};
   Ask("p2");
   ASSERT_EQ(client.calls.size(), 2u);
-  EXPECT_EQ(client.calls[0].extra, (Lines{"<Program>", "10 A", "20 B", "</Program>", "<Snippet>", "20 B",
-                                          "</Snippet>"}));
+  EXPECT_EQ(client.calls[0].extra,
+            (Lines{"<Program>", "10 A", "20 B", "</Program>", "<Snippet>", "20 B", "</Snippet>"}));
   EXPECT_EQ(client.calls[0].code, Lines{"20 B"});
   EXPECT_EQ(client.calls[1].code, (Lines{"ANS1", ""}));
   EXPECT_EQ(client.calls[1].prompt, Lines{"p2"});
   // The snippet stays the selection made before the dialog opened.
-  EXPECT_EQ(client.calls[1].extra, (Lines{"<Program>", "10 A", "20 B", "</Program>", "<Snippet>", "20 B",
-                                          "</Snippet>", "<History>", "<User>", "p1", "</User>", "<Model>", "ANS1",
-                                          "", "</Model>", "</History>"}));
+  EXPECT_EQ(client.calls[1].extra,
+            (Lines{"<Program>", "10 A", "20 B", "</Program>", "<Snippet>", "20 B", "</Snippet>", "<History>", "<User>",
+                   "p1", "</User>", "<Model>", "ANS1", "", "</Model>", "</History>"}));
   EXPECT_EQ(dialog->ChatHistory().size(), 14u);
 
   Child<QToolButton>("SpeedButton1")->click();
@@ -231,8 +238,8 @@ TEST_F(Assistant, HistoryGrowsAndIsCleared) {
   EXPECT_EQ(boxes.seen[0].text, "Chat history cleared.");
   EXPECT_TRUE(dialog->ChatHistory().empty());
   Ask("p3");
-  EXPECT_EQ(client.calls[2].extra, (Lines{"<Program>", "10 A", "20 B", "</Program>", "<Snippet>", "20 B",
-                                          "</Snippet>"}));
+  EXPECT_EQ(client.calls[2].extra,
+            (Lines{"<Program>", "10 A", "20 B", "</Program>", "<Snippet>", "20 B", "</Snippet>"}));
 }
 
 TEST_F(Assistant, FailureLeavesEverythingUnchanged) {
@@ -304,9 +311,8 @@ TEST_F(Assistant, FenceQuestionAndBothAnswers) {
     EXPECT_EQ(boxes.seen[0].caption, "Copy Result");
     EXPECT_EQ(boxes.seen[0].text, "Copy only the part between <```basic> and <```> to your code?");
     EXPECT_EQ(boxes.seen[0].buttons, (Lines{"&Copy section", "&Everything"}));
-    const std::string expected = std::string(choice) == at::kCopySection
-                                     ? "A\r\nB\r\n"
-                                     : "intro\r\n```basic\r\nA\r\nB\r\n```\r\ntail\r\n\r\n";
+    const std::string expected =
+        std::string(choice) == at::kCopySection ? "A\r\nB\r\n" : "intro\r\n```basic\r\nA\r\nB\r\n```\r\ntail\r\n\r\n";
     EXPECT_EQ(editor.replaced, Lines{expected}) << choice;
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -321,7 +327,7 @@ TEST_F(Assistant, AnswersWithoutASectionAreInsertedWhole) {
   } cases[] = {
       {{"10 PRINT", "20 END"}, "10 PRINT\n20 END\n\n"},
       {{"```basic", "10 PRINT"}, "```basic\n10 PRINT\n\n"},  // exactly one fence line
-      {{"x ```", "y"}, "x ```\ny\n\n"},                         // fences start a line
+      {{"x ```", "y"}, "x ```\ny\n\n"},                      // fences start a line
   };
   for (const auto& c : cases) {
     editor.replaced.clear();
@@ -392,8 +398,7 @@ TEST(AssistantWithClient, TheKeyReachesNoLogLineBoxOrAddress) {
   GeminiClient client({dir.path() / "ai", GeminiClient::DefaultPromptFile()}, std::move(transport));
   FakeEditor editor;
   std::vector<std::string> log;
-  AssistantDialog dialog(client, editor, dir.path() / "ai",
-                         [&](int, const std::string& m) { log.push_back(m); });
+  AssistantDialog dialog(client, editor, dir.path() / "ai", [&](int, const std::string& m) { log.push_back(m); });
   const std::string key = "SECRET-KEY-42";
   dialog.SetSettings({"https://h.example/v1/models/", key, "gemini-x", 0});
   BoxAnswerer boxes;

@@ -28,9 +28,7 @@ std::vector<std::string>& QtLog() {
   static std::vector<std::string> log;
   return log;
 }
-void RecordQtMessage(QtMsgType, const QMessageLogContext&, const QString& msg) {
-  QtLog().push_back(msg.toStdString());
-}
+void RecordQtMessage(QtMsgType, const QMessageLogContext&, const QString& msg) { QtLog().push_back(msg.toStdString()); }
 
 // A transport that records the request and returns a given result.
 class FakeTransport : public HttpTransport {
@@ -62,8 +60,8 @@ class ClientWithFake : public ::testing::Test {
   ClientWithFake() {
     auto transport = std::make_unique<FakeTransport>();
     fake = transport.get();
-    client = std::make_unique<GeminiClient>(
-        GeminiClient::Options{dir / "ai", dir / "data" / "LatestPrompt.txt"}, std::move(transport));
+    client = std::make_unique<GeminiClient>(GeminiClient::Options{dir / "ai", dir / "data" / "LatestPrompt.txt"},
+                                            std::move(transport));
     client->Init(kKey, "https://h.example/v1/models/", "m1");
     fake->result = Reply(200, Answer("a\r\nb\n"));
   }
@@ -95,7 +93,7 @@ TEST_F(ClientWithFake, V1BetaRuleTable) {
       {"https://h/v1/models/", "GeMmA", "https://h/v1beta/models/"},
       {"https://h/v1/models/", "text-bison-001", "https://h/v1beta/models/"},
       {"https://h/v1/models/", "text-bison-002", "https://h/v1/models/"},
-      {"https://h/V1/models/", "gemma", "https://h/V1/models/"},  // the match is case-exact
+      {"https://h/V1/models/", "gemma", "https://h/V1/models/"},            // the match is case-exact
       {"https://h/v1/v1/models/", "gemma", "https://h/v1beta/v1/models/"},  // only the first
       {"https://h/v1beta/models/", "gemma", "https://h/v1beta/models/"},
   };
@@ -408,7 +406,8 @@ TEST_F(ClientOverTls, RedirectToAnotherOriginIsNotFollowed) {
   HttpsTestServer server(TestCerts().server, TestCerts().serverKey);
   server.reply.status = 307;
   server.reply.reason = "Temporary Redirect";
-  server.reply.headers = {{"Location", "https://localhost:" + QByteArray::number(other.port()) + "/v1/models/m1:generateContent"}};
+  server.reply.headers = {
+      {"Location", "https://localhost:" + QByteArray::number(other.port()) + "/v1/models/m1:generateContent"}};
   auto client = Client();
   const std::string m = Ask(*client, server.port(), "m1");
   EXPECT_EQ(m.rfind(t::kNetworkError, 0), 0u) << m;

@@ -39,8 +39,8 @@ bool MakeServerCert(const QString& dir, const QString& name, const QString& cn, 
   WriteFile(dir + "/" + name + ".ext", "subjectAltName=" + altNames + "\nextendedKeyUsage=serverAuth\n");
   return RunOpenssl(dir, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
                           name + ".key", "-out", name + ".csr", "-subj", "/CN=" + cn}) &&
-         RunOpenssl(dir, {"x509", "-req", "-in", name + ".csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-                          "-CAcreateserial", "-out", name + ".pem", "-days", "2", "-extfile", name + ".ext"});
+         RunOpenssl(dir, {"x509", "-req", "-in", name + ".csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+                          "-out", name + ".pem", "-days", "2", "-extfile", name + ".ext"});
 }
 
 TestCertificates Generate() {
@@ -48,10 +48,9 @@ TestCertificates Generate() {
   QTemporaryDir tmp;
   const QString dir = tmp.path();
   const bool ok =
-      RunOpenssl(dir, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                       "-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Quorvel Test CA",
-                       "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
-                       "keyUsage=critical,keyCertSign,cRLSign"}) &&
+      RunOpenssl(dir, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                       "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Quorvel Test CA", "-addext",
+                       "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"}) &&
       MakeServerCert(dir, "srv", "127.0.0.1", "IP:127.0.0.1,DNS:localhost") &&
       MakeServerCert(dir, "other", "other.test", "DNS:other.test");
   if (!ok) return certs;

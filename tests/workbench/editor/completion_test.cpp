@@ -47,8 +47,8 @@ TEST(Completion, ListIsSortedWithoutCaseAndDropsCaseBlindDuplicates) {
   for (const char* e : {"LOOP_2 - label", "loopa - label", "HCHAR( - call", "hchar( - call", "Abc", "ABC", "@X"})
     list.Add(e);
   // Upper-case fold: "_" (95) sorts after the letters, "@" (64) before them.
-  EXPECT_EQ(list.entries(), (std::vector<std::string>{"@X", "Abc", "HCHAR( - call", "loopa - label",
-                                                       "LOOP_2 - label"}));
+  EXPECT_EQ(list.entries(),
+            (std::vector<std::string>{"@X", "Abc", "HCHAR( - call", "loopa - label", "LOOP_2 - label"}));
 }
 
 TEST(Completion, LibraryLines) {
@@ -152,8 +152,8 @@ TEST(Completion, PrefixBeforeTheCaret) {
     int caret;
     int start;
   } cases[] = {
-      {"  CALL HCH", 10, 7}, {"X=HCH", 5, 0},  {"CALL HCHAR(1,VCH", 16, 11}, {"A(I).B", 6, 5},
-      {"PRINT CHR$", 10, 6}, {"HCH  ", 5, 5}, {"", 0, 0},                    {"SEG$(A$,1", 4, 0},
+      {"  CALL HCH", 10, 7}, {"X=HCH", 5, 0}, {"CALL HCHAR(1,VCH", 16, 11}, {"A(I).B", 6, 5}, {"PRINT CHR$", 10, 6},
+      {"HCH  ", 5, 5},       {"", 0, 0},      {"SEG$(A$,1", 4, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(CompletionPrefixStart(c.line, c.caret), c.start) << c.line;
   EXPECT_EQ(MatchingEntries({"COINC( - call", "COLOR( - call", "COUNT - variable", "CHR$"}, "co"),

@@ -240,11 +240,16 @@ TEST_F(EditorTest, DoubleClickJumpsAndJumpsBack) {
   std::string t;
   for (int i = 0; i < 200; ++i) {
     if (i == 30) t += "  GOSUB DRAWIT :: CALL SHOW(1)\n";
-    else if (i == 80) t += "DRAWIT: PRINT X\n";
-    else if (i == 85) t += "  RETURN\n";
-    else if (i == 100) t += "SUB SHOW(N)\n";
-    else if (i == 105) t += "SUBEND\n";
-    else t += "  X=X+1\n";
+    else if (i == 80)
+      t += "DRAWIT: PRINT X\n";
+    else if (i == 85)
+      t += "  RETURN\n";
+    else if (i == 100)
+      t += "SUB SHOW(N)\n";
+    else if (i == 105)
+      t += "SUBEND\n";
+    else
+      t += "  X=X+1\n";
   }
   setText(t, 0);
   const long line30 = send(Sci::SCI_POSITIONFROMLINE, 30);
@@ -257,7 +262,7 @@ TEST_F(EditorTest, DoubleClickJumpsAndJumpsBack) {
   EXPECT_EQ(support->jumpHistory().size(), 1u);
 
   doubleClick(send(Sci::SCI_POSITIONFROMLINE, 85) + 3);  // RETURN
-  EXPECT_EQ(firstVisible(), 25);                          // line 31 (1-based) less five
+  EXPECT_EQ(firstVisible(), 25);                         // line 31 (1-based) less five
   EXPECT_EQ(support->jumpHistory().size(), 0u);
   EXPECT_EQ(selection(), "RETURN");  // the caret and selection stay
   editor->setFirstVisibleLine(60);
@@ -355,11 +360,11 @@ TEST_F(EditorTest, ScreenshotColours) {
     const char* token;
     QRgb colour;
   } cases[] = {
-      {"CALL", 0x000000},           // keyword: bold, the text colour
-      {"\"HELLO\"", 0x800080},      // string: purple
+      {"CALL", 0x000000},               // keyword: bold, the text colour
+      {"\"HELLO\"", 0x800080},          // string: purple
       {"REM the main loop", 0x008080},  // comment: teal
-      {"1.5E2", 0x000080},          // number: navy
-      {"START", 0xFF0000},          // identifier: red
+      {"1.5E2", 0x000080},              // number: navy
+      {"START", 0xFF0000},              // identifier: red
       {"load the address", 0x008080},   // the instruction's comment
   };
   for (const Case& c : cases) EXPECT_EQ(DarkestPixel(shot, rectOf(c.token)), c.colour) << c.token;
