@@ -20,6 +20,8 @@
 #include "common/ini_file.h"
 #include "common/text.h"
 #include "workbench/about_dialog.h"
+#include "workbench/assistant_parts.h"
+#include "workbench/editor/completion.h"
 #include "workbench/integration_parts.h"
 #include "workbench/model/project_rules.h"
 #include "workbench/pages/assembler_page.h"
@@ -85,6 +87,12 @@ void MainWindow::createPages() {
   setAssemblerPageVisible(false);
   connect(assemblerPage_, &AssemblerPage::hideRequested, this, [this] { setAssemblerPageVisible(false); });
   projectPage_->setDefaultScripts([this](IntegrationAction a) { return defaultScript(a); });
+  // Ticks changed in the package list, and the variables the Variables page
+  // shows, reach the word completion.
+  connect(projectPage_, &ProjectPage::packageListLeft, this, [this] { runCommand([this] { rebuildCompletion(); }); });
+  connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (pages_->widget(index) == variablesPage_) runCommand([this] { rebuildCompletion(); });
+  });
 }
 
 void MainWindow::createStatusBar() {
@@ -104,6 +112,10 @@ void MainWindow::createStatusBar() {
     statusPanels_.push_back(p);
   }
   bar->installEventFilter(this);
+  connect(sxbPage_, &SxbEditorPage::caretStatusChanged, this, [this](const QString& caret, const QString& selection) {
+    statusPanels_[1]->setText(caret);
+    statusPanels_[4]->setText(selection);
+  });
 }
 
 void MainWindow::bindCommands() {
@@ -114,11 +126,14 @@ void MainWindow::bindCommands() {
   for (int i = 0; i < 4; ++i) c.bind(recent[i], [this, i] { openRecent(i); });
   c.bind(Command::kSave, [this] { saveProgram(); });
   c.bind(Command::kSaveAs, [this] { saveProgramAs(); });
+  c.bind(Command::kImport, [this] { importXb(); });
   c.bind(Command::kExit, [this] { close(); });
   c.bind(Command::kPreferences, [this] { showPreferences(); });
   c.bind(Command::kBuild, [this] { buildProject(); });
   c.bind(Command::kSxbToXb, [this] { translateToXb(); });
   c.bind(Command::kTokenize, [this] { tokenize(); });
+  c.bind(Command::kTIdBit, [this] { translateTIdBit(); });
+  c.bind(Command::kGeminiAssistant, [this] { showAssistant(); });
   c.bind(Command::kManual, [this] { showManual(); });
   c.bind(Command::kWebsite, [this] { showWebsite(); });
   c.bind(Command::kAbout, [this] { showAbout(); });
@@ -167,6 +182,9 @@ void MainWindow::startUp() {
   projectPage_->setPackages(findPackages());
   projectPage_->setFileNameConvention(settings_.fileNameConvention);
   EnterFolder(programFolder());
+  // Ctrl+Space offers the base words and libraries from the start on; the
+  // log starts empty all the same (New reports a missing library).
+  runCommand([this] { rebuildCompletion(); });
   workspace_.sxbFile.clear();
   logPage_->clear();
   workspace_.log.ResetCounts();
@@ -301,6 +319,20 @@ void MainWindow::writeSession() {
   std::string warning;
   SaveSession(*settingsFile_, settings_, *keys_, &warning);
   if (!warning.empty()) logMessage(kLogWarning, warning);
+}
+
+// ------------------------------------------------------------- editor ----
+
+void MainWindow::rebuildCompletion() {
+  const ProjectSettings p = projectPage_->settings();
+  CompletionSources src;
+  src.variableNames = variablesPage_->variableNames();
+  src.userLibrary = p.userLibrary;
+  src.programFolder = programFolder();
+  src.tickedPackages = LibsValueNames(p.packages);
+  src.standardLibrary = p.standardLibrary;
+  src.sxbFile = p.sxbFile;
+  sxbPage_->setCompletionEntries(BuildCompletionList(src, logProc()).entries());
 }
 
 // ---------------------------------------------------------------- log ----

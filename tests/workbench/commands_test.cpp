@@ -33,10 +33,10 @@ TEST(Commands, EveryRowIsAMenuItem) {
 TEST(Commands, EnabledWhenBound) {
   WorkbenchFixture fx;
   MainWindow& f = fx.Start();
-  const Command later[] = {Command::kImport, Command::kFind, Command::kHexToBin, Command::kTIdBit,
-                           Command::kGeminiAssistant};
+  const Command later[] = {Command::kFind, Command::kHexToBin};
   for (Command c : later) EXPECT_FALSE(f.commands().action(c)->isEnabled());
-  for (Command c : {Command::kNew, Command::kBuild, Command::kSaveLog})
+  for (Command c : {Command::kNew, Command::kImport, Command::kBuild, Command::kTIdBit, Command::kSaveLog,
+                    Command::kGeminiAssistant})
     EXPECT_TRUE(f.commands().action(c)->isEnabled());
 
   // A tool's command: bound, enabled, and run by its item; an exception

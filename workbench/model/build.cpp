@@ -24,13 +24,6 @@ std::string ReadWholeFile(const std::string& name) {
   return text;
 }
 
-int32_t NumberField(const std::string& text) {
-  std::string trimmed = TrimCtl(text);
-  int value = 0;
-  if (trimmed.empty() || !ParseInt32(trimmed, value)) throw std::runtime_error(kNotANumber1 + trimmed + kNotANumber2);
-  return value;
-}
-
 bool IsSourceFile(const std::string& output, const std::string& sxbFile) {
   return !output.empty() && !sxbFile.empty() && (ProgramNameIsSource(output, sxbFile) || SameFile(output, sxbFile));
 }
@@ -99,12 +92,19 @@ bool Tokenize(const BuildRequest& rq, CountingLog& log, const BuildHooks& hooks,
 
 }  // namespace
 
+int32_t ParseNumberField(const std::string& text) {
+  std::string trimmed = TrimCtl(text);
+  int value = 0;
+  if (trimmed.empty() || !ParseInt32(trimmed, value)) throw std::runtime_error(kNotANumber1 + trimmed + kNotANumber2);
+  return value;
+}
+
 Numbering ParseNumbering(const ProjectSettings& p) {
   Numbering n;
-  n.lineStart = NumberField(p.lineStart);
-  n.lineIncrement = NumberField(p.lineIncrement);
-  n.gosubStart = NumberField(p.gosubStart);
-  n.subStart = NumberField(p.subStart);
+  n.lineStart = ParseNumberField(p.lineStart);
+  n.lineIncrement = ParseNumberField(p.lineIncrement);
+  n.gosubStart = ParseNumberField(p.gosubStart);
+  n.subStart = ParseNumberField(p.subStart);
   return n;
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -384,6 +385,12 @@ void ProjectPage::showEvent(QShowEvent* event) {
 }
 
 bool ProjectPage::eventFilter(QObject* watched, QEvent* event) {
+  // Leaving the list for another control; a dialog or another window taking
+  // the focus for a while is no leaving.
+  if (watched == packageList_ && event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) emit packageListLeft();
+  }
   if (watched == packageList_ && event->type() == QEvent::Resize) {
     int cols = packageList_->width() / 250;
     if (cols < 1) cols = 1;
