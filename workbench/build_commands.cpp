@@ -1,7 +1,8 @@
 // The Export menu: "SXB to XB", "Tokenize" and "Build Project" run the build
 // of the model with the window's saving and pages; a build without errors
 // then runs the project's post-processing command, copies the XB text to the
-// clipboard and starts the automatic Integration action.
+// clipboard and starts the automatic Integration action. "TIdBit" runs the
+// label translator in place of the SXB translator.
 #include <QApplication>
 #include <QClipboard>
 #include <QCryptographicHash>
@@ -12,11 +13,13 @@
 
 #include "common/file_util.h"
 #include "common/ini_file.h"
+#include "language/label_translator.h"
 #include "tools/ui/char_page.h"
 #include "workbench/main_window.h"
 #include "workbench/model/build.h"
 #include "workbench/model/build_rules.h"
 #include "workbench/model/build_texts.h"
+#include "workbench/model/project_rules.h"
 #include "workbench/model/project_settings.h"
 #include "workbench/pages/assembler_page.h"
 #include "workbench/pages/log_page.h"
@@ -111,6 +114,23 @@ void MainWindow::buildProject() {
     logMessage(kLogVerbose, kXbCopied);
   }
   if (target) runAutoIntegrationAction();
+}
+
+void MainWindow::translateTIdBit() {
+  using namespace build_texts;
+  const ProjectSettings p = projectPage_->settings();
+  const int32_t start = ParseNumberField(kFieldLineStart, p.lineStart);
+  const int32_t step = ParseNumberField(kFieldIncrement, p.lineIncrement);
+  logPage_->clear();  // the counters go on
+  // A cancelled save, or nothing to save, ends the command.
+  if (!saveProgram() || workspace_.sxbFile.empty()) return;
+  const std::string xbFile = projectPage_->xbTextFile();
+  logMessage(kLogInfo, kSave + workspace_.sxbFile + kAndConvertTo + xbFile + ".");
+  logMessage(kLogInfo, kTIdBitLevels);
+  tidbit::ResolveLabelsFile(workspace_.sxbFile, xbFile, start, step, logProc(), tidbit::kAnyOptions);
+  std::string xbText;
+  if (!ReadFileBytes(xbFile, xbText)) throw FileError("Cannot open file " + xbFile);
+  xbPage_->showText(WithLineFeeds(xbText));
 }
 
 void MainWindow::runPostProcessing() {

@@ -25,7 +25,9 @@
 #include "common/text.h"
 #include "tools/ui/char_page.h"
 #include "workbench/about_dialog.h"
+#include "workbench/assistant_parts.h"
 #include "workbench/edit_commands.h"
+#include "workbench/editor/completion.h"
 #include "workbench/integration_parts.h"
 #include "workbench/model/project_rules.h"
 #include "workbench/pages/assembler_page.h"
@@ -121,6 +123,10 @@ void MainWindow::createPages() {
   setAssemblerPageVisible(false);
   connect(assemblerPage_, &AssemblerPage::hideRequested, this, [this] { setAssemblerPageVisible(false); });
   projectPage_->setDefaultScripts([this](IntegrationAction a) { return defaultScript(a); });
+  // Ticks changed in the package list, and the variables the Variables page
+  // shows, reach the word completion.
+  connect(projectPage_, &ProjectPage::packageListLeft, this, [this] { runCommand([this] { rebuildCompletion(); }); });
+  connect(variablesPage_, &VariablesPage::variablesRead, this, [this] { runCommand([this] { rebuildCompletion(); }); });
 }
 
 void MainWindow::createStatusBar() {
@@ -140,6 +146,10 @@ void MainWindow::createStatusBar() {
     statusPanels_.push_back(p);
   }
   bar->installEventFilter(this);
+  connect(sxbPage_, &SxbEditorPage::caretStatusChanged, this, [this](const QString& caret, const QString& selection) {
+    statusPanels_[1]->setText(caret);
+    statusPanels_[4]->setText(selection);
+  });
 }
 
 void MainWindow::bindCommands() {
@@ -150,11 +160,14 @@ void MainWindow::bindCommands() {
   for (int i = 0; i < 4; ++i) c.bind(recent[i], [this, i] { openRecent(i); });
   c.bind(Command::kSave, [this] { saveProgram(); });
   c.bind(Command::kSaveAs, [this] { saveProgramAs(); });
+  c.bind(Command::kImport, [this] { importXb(); });
   c.bind(Command::kExit, [this] { close(); });
   c.bind(Command::kPreferences, [this] { showPreferences(); });
   c.bind(Command::kBuild, [this] { buildProject(); });
   c.bind(Command::kSxbToXb, [this] { translateToXb(); });
   c.bind(Command::kTokenize, [this] { tokenize(); });
+  c.bind(Command::kTIdBit, [this] { translateTIdBit(); });
+  c.bind(Command::kGeminiAssistant, [this] { showAssistant(); });
   c.bind(Command::kManual, [this] { showManual(); });
   c.bind(Command::kWebsite, [this] { showWebsite(); });
   c.bind(Command::kAbout, [this] { showAbout(); });
@@ -203,6 +216,9 @@ void MainWindow::startUp() {
   projectPage_->setPackages(findPackages());
   projectPage_->setFileNameConvention(settings_.fileNameConvention);
   EnterFolder(programFolder());
+  // Ctrl+Space offers the base words and libraries from the start on; the
+  // log starts empty all the same (New reports a missing library).
+  runCommand([this] { rebuildCompletion(); });
   workspace_.sxbFile.clear();
   logPage_->clear();
   workspace_.log.ResetCounts();
@@ -338,6 +354,20 @@ void MainWindow::writeSession() {
   std::string warning;
   SaveSession(*settingsFile_, settings_, *keys_, &warning);
   if (!warning.empty()) logMessage(kLogWarning, warning);
+}
+
+// ------------------------------------------------------------- editor ----
+
+void MainWindow::rebuildCompletion() {
+  const ProjectSettings p = projectPage_->settings();
+  CompletionSources src;
+  for (const VarRow& row : variablesPage_->rows()) src.variableNames.push_back(row.longName);
+  src.userLibrary = p.userLibrary;
+  src.programFolder = programFolder();
+  src.tickedPackages = LibsValueNames(p.packages);
+  src.standardLibrary = p.standardLibrary;
+  src.sxbFile = p.sxbFile;
+  sxbPage_->setCompletionEntries(BuildCompletionList(src, logProc()).entries());
 }
 
 // ---------------------------------------------------------------- log ----

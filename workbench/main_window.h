@@ -1,9 +1,9 @@
 #pragma once
 // The main window: the frame that holds the pages, the command table, the
 // workspace and the application settings, and wires them together. The
-// File, Export, Integration and Util commands live in files of their own
-// (program_commands.cpp, build_commands.cpp, integration_commands.cpp,
-// tool_commands.cpp).
+// File, Export, Integration and Util commands and the AI assistant live in
+// files of their own (program_commands.cpp, build_commands.cpp,
+// integration_commands.cpp, tool_commands.cpp, assistant_command.cpp).
 #include <QMainWindow>
 #include <QStringList>
 #include <filesystem>
@@ -20,6 +20,7 @@
 
 class AboutDialog;
 class AssemblerPage;
+class GeminiService;
 class CharPage;
 class EditCommands;
 class EmulatorLink;
@@ -38,6 +39,7 @@ class SxbEditorPage;
 class TiFilesEditor;
 class VariablesPage;
 class XbPage;
+struct AssistantParts;
 struct BuildReport;
 struct IntegrationParts;
 
@@ -56,6 +58,9 @@ class MainWindow : public QMainWindow {
     // and real waiting (tests pass fakes).
     EmulatorLink* emulatorLink = nullptr;
     Sleeper* sleeper = nullptr;
+    // The AI service the assistant asks; null means the Gemini client over
+    // the network (tests pass a fake).
+    GeminiService* geminiService = nullptr;
   };
   explicit MainWindow(Options options);
   ~MainWindow() override;
@@ -102,11 +107,23 @@ class MainWindow : public QMainWindow {
   void openRecent(int index);
   void saveProgramAs();
   void dropFile(const std::string& fileName);
+  // File > Import: saves the program, converts a numbered XB listing and,
+  // after the label dialog's OK, puts it into a new program.
+  void importXb();
 
   // --- Export menu (build_commands.cpp) ---
   void translateToXb();
   void tokenize();
   void buildProject();
+  // "TIdBit": the label translator instead of the SXB translator.
+  void translateTIdBit();
+
+  // --- Editor ---
+  // Builds the word completion list anew from the variables, the user
+  // library, the ticked packages, the standard library and the SXB file.
+  void rebuildCompletion();
+  // The editor's pop-up "Gemini Assistant" (assistant_command.cpp).
+  void showAssistant();
 
   // --- Emulator integration (integration_commands.cpp) ---
   void runIntegrationAction(IntegrationAction action);
@@ -206,6 +223,7 @@ class MainWindow : public QMainWindow {
   HexToBinDialog* hexToBin_ = nullptr;
   TiFilesEditor* tiFiles_ = nullptr;
   std::unique_ptr<IntegrationParts> integration_;
+  std::unique_ptr<AssistantParts> assistant_;
   bool shownOnce_ = false;
   bool saveFailed_ = false;  // the save at a close failed: ask at the next one
   std::vector<std::string> pendingWarnings_;

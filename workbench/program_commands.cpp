@@ -1,6 +1,6 @@
 // The File menu's commands and the program's files: New, Open, Open Recent,
-// Save, Save as, a dropped file; loading and saving the SXB file with its
-// project file, XB text file and character sets.
+// Import, Save, Save as, a dropped file; loading and saving the SXB file with
+// its project file, XB text file and character sets.
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
@@ -12,7 +12,9 @@
 #include "common/ini_file.h"
 #include "common/text.h"
 #include "language/charset_files.h"
+#include "language/xb_import.h"
 #include "tools/ui/char_page.h"
+#include "tools/ui/import_label_dialog.h"
 #include "workbench/main_window.h"
 #include "workbench/model/build_texts.h"
 #include "workbench/model/project_rules.h"
@@ -71,6 +73,7 @@ void MainWindow::newProgram() {
   CharSyncPause pause(*charPage_);
   if (!confirmUnsavedEdits()) return;
   clearProgram();
+  rebuildCompletion();
 }
 
 void MainWindow::clearProgram() {
@@ -88,6 +91,7 @@ void MainWindow::clearProgram() {
   charPage_->charSetsReset();
   workspace_.log.ResetCounts();
   workspace_.customAsmEmbedded = false;
+  sxbPage_->clearJumpHistory();
 }
 
 bool MainWindow::loadProgram(const std::string& fileName) {
@@ -140,6 +144,9 @@ bool MainWindow::loadProgram(const std::string& fileName) {
   checkProgramName();
   ws.varsLoaded = false;
   updateGauge();
+  // The loaded program's labels and packages join the word completion; an
+  // unreadable library shows its error but never stops the load.
+  runCommand([this] { rebuildCompletion(); });
   return true;
 }
 
@@ -314,6 +321,21 @@ void MainWindow::dropFile(const std::string& fileName) {
     return;
   }
   loadProgram(fileName);
+}
+
+void MainWindow::importXb() {
+  // An import never loses the program in the editor: a cancelled save of an
+  // unnamed program stops it.
+  if (!saveProgram()) return;
+  const auto lines = RunXbImport(this, logProc());
+  EnterFolder(programFolder());
+  if (!lines) return;
+  clearProgram();
+  sxbPage_->setText(xbimport::JoinEditorLines(xbimport::TransferToSxb(*lines, logProc())));
+  // Never saved yet: New or Exit ask before the import is dropped.
+  sxbPage_->setModified(true);
+  showPage(sxbPage_);
+  rebuildCompletion();
 }
 
 void MainWindow::checkProgramName() {

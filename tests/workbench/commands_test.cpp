@@ -35,9 +35,8 @@ TEST(Commands, EveryRowIsAMenuItem) {
 TEST(Commands, EnabledWhenBound) {
   WorkbenchFixture fx;
   MainWindow& f = fx.Start();
-  const Command later[] = {Command::kImport, Command::kTIdBit, Command::kGeminiAssistant};
-  for (Command c : later) EXPECT_FALSE(f.commands().action(c)->isEnabled());
-  for (Command c : {Command::kNew, Command::kBuild, Command::kSaveLog})
+  for (Command c : {Command::kNew, Command::kImport, Command::kBuild, Command::kTIdBit, Command::kSaveLog,
+                    Command::kGeminiAssistant})
     EXPECT_TRUE(f.commands().action(c)->isEnabled());
 
   // A tool's command: bound, enabled, and run by its item; an exception

@@ -45,6 +45,8 @@ TEST_F(Flow, NewAsksAndCancelKeepsTheText) {
 }
 
 TEST_F(Flow, NewDiscardClearsEverything) {
+  // Installed with its standard library, whose names New reads.
+  WriteAll(fx.dir / "prog" / "lib" / "StdLib.xblib", "");
   MainWindow& f = fx.Start();
   Type(f, "X=1");
   W<QPlainTextEdit>(f, "xb")->setPlainText("100 X=1");

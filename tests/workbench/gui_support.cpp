@@ -103,6 +103,7 @@ MainWindow& WorkbenchFixture::Start(const QStringList& args) {
   o.secrets = store;
   o.emulatorLink = emulatorLink;
   o.sleeper = sleeper;
+  o.geminiService = geminiService;
   form = std::make_unique<MainWindow>(o);
   form->show();
   QApplication::processEvents();

@@ -87,6 +87,8 @@ class WorkbenchFixture {
   // real waiting.
   EmulatorLink* emulatorLink = nullptr;
   Sleeper* sleeper = nullptr;
+  // The AI service the assistant asks; null: the real client.
+  GeminiService* geminiService = nullptr;
   std::unique_ptr<MainWindow> form;
 };
 

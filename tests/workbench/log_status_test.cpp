@@ -136,12 +136,12 @@ TEST(MainWindow, PagesMenusAndShortcuts) {
   EXPECT_EQ(A(f, "MenuExit")->shortcut(), QKeySequence("Ctrl+E"));
   EXPECT_TRUE(A(f, "MenuPref")->isEnabled());
   EXPECT_FALSE(A(f, "MnSpecial")->isVisible());
-  // The Export commands are bound; TIdBit comes with its own module.
+  // The Export commands are bound.
   EXPECT_TRUE(A(f, "MenuBuild")->isEnabled());
   EXPECT_EQ(A(f, "MenuBuild")->shortcut(), QKeySequence("Ctrl+B"));
   EXPECT_TRUE(A(f, "MenuSXBtoXB")->isEnabled());
   EXPECT_TRUE(A(f, "MenuTokenize")->isEnabled());
-  EXPECT_FALSE(A(f, "MenuTIdBit")->isEnabled());
+  EXPECT_TRUE(A(f, "MenuTIdBit")->isEnabled());
   // Double-click makes the XB page editable.
   EXPECT_TRUE(W<QPlainTextEdit>(f, "xb")->isReadOnly());
   DoubleClick(W<QPlainTextEdit>(f, "xb"));

@@ -31,7 +31,8 @@ TEST(Startup, NoSettingsFileGivesEveryDefault) {
   EXPECT_EQ(f.width(), 800);
   EXPECT_EQ(f.height(), 640);
   EXPECT_EQ(f.appSettings().fontSize, 14);
-  EXPECT_EQ(f.sxbPage().editor()->font().pointSize(), 14);
+  EXPECT_EQ(f.sxbPage().editor()->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_DEFAULT),
+            14);
   EXPECT_EQ(f.appSettings().asmPath, "");
   EXPECT_EQ(f.appSettings().asmIncludeDir, "");
   EXPECT_FALSE(f.appSettings().asmListing);

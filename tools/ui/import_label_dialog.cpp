@@ -172,3 +172,7 @@ std::optional<std::vector<std::string>> RunXbImport(QWidget* parent, const TLogP
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.lines();
 }
+
+// The dialog's meta-object code is compiled with this file, so that a
+// program using the dialog links this file alone of the library.
+#include "moc_import_label_dialog.cpp"

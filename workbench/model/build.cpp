@@ -24,15 +24,6 @@ std::string ReadWholeFile(const std::string& name) {
   return text;
 }
 
-// The number in a field of the Project page; the message names the field.
-int32_t NumberField(const char* field, const std::string& text) {
-  std::string trimmed = TrimCtl(text);
-  int value = 0;
-  if (trimmed.empty() || !ParseInt32(trimmed, value))
-    throw std::runtime_error(field + (kNotANumber1 + trimmed + kNotANumber2));
-  return value;
-}
-
 bool IsSourceFile(const std::string& output, const std::string& sxbFile) {
   return !output.empty() && !sxbFile.empty() && (ProgramNameIsSource(output, sxbFile) || SameFile(output, sxbFile));
 }
@@ -101,12 +92,20 @@ bool Tokenize(const BuildRequest& rq, CountingLog& log, const BuildHooks& hooks,
 
 }  // namespace
 
+int32_t ParseNumberField(const char* field, const std::string& text) {
+  std::string trimmed = TrimCtl(text);
+  int value = 0;
+  if (trimmed.empty() || !ParseInt32(trimmed, value))
+    throw std::runtime_error(field + (kNotANumber1 + trimmed + kNotANumber2));
+  return value;
+}
+
 Numbering ParseNumbering(const ProjectSettings& p) {
   Numbering n;
-  n.lineStart = NumberField(kFieldLineStart, p.lineStart);
-  n.lineIncrement = NumberField(kFieldIncrement, p.lineIncrement);
-  n.gosubStart = NumberField(kFieldGosub, p.gosubStart);
-  n.subStart = NumberField(kFieldSub, p.subStart);
+  n.lineStart = ParseNumberField(kFieldLineStart, p.lineStart);
+  n.lineIncrement = ParseNumberField(kFieldIncrement, p.lineIncrement);
+  n.gosubStart = ParseNumberField(kFieldGosub, p.gosubStart);
+  n.subStart = ParseNumberField(kFieldSub, p.subStart);
   return n;
 }
 

@@ -78,6 +78,8 @@ struct Numbering {
   int32_t subStart = 0;
 };
 Numbering ParseNumbering(const ProjectSettings& p);
+// One numbering field as a number (as above).
+int32_t ParseNumberField(const char* field, const std::string& text);
 
 // The request for steps from the project, the application settings and the
 // program folder (packages are looked for in its "lib" folder). The

@@ -1,7 +1,7 @@
 #pragma once
 // Captions, messages and keys of the Export menu's commands (SXB to XB,
-// Tokenize, Build Project) and the post-processing command, kept in one place
-// so that the code and its tests share them.
+// Tokenize, Build Project, TIdBit) and the post-processing command, kept in
+// one place so that the code and its tests share them.
 
 namespace build_texts {
 
@@ -35,6 +35,9 @@ inline constexpr char kFieldGosub[] = "Generated GOSUB";
 inline constexpr char kFieldSub[] = "SUB Routines";
 inline constexpr char kNotANumber1[] = ": \"";
 inline constexpr char kNotANumber2[] = "\" is an invalid integer";
+
+// TIdBit.
+inline constexpr char kTIdBitLevels[] = "Warning: All Debug Messages are Level 2 (Info)!";
 
 // Tokenize.
 inline constexpr char kAndTokenize[] = " and tokenize to ...";

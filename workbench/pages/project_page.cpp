@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -410,6 +411,12 @@ bool ProjectPage::eventFilter(QObject* watched, QEvent* event) {
       QCoreApplication::sendEvent(verticalScrollBar(), event);
       return true;
     }
+  }
+  // Leaving the list for another control; a dialog or another window taking
+  // the focus for a while is no leaving.
+  if (watched == packageList_ && event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) emit packageListLeft();
   }
   if (watched == packageList_ && event->type() == QEvent::Resize) {
     int cols = packageList_->width() / 250;

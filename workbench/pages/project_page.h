@@ -64,6 +64,10 @@ class ProjectPage : public QScrollArea {
   // The first ticked Auto box (Load, Run, Compile).
   std::optional<IntegrationAction> autoAction() const;
 
+ signals:
+  // The package list lost the keyboard focus (its ticks may have changed).
+  void packageListLeft();
+
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

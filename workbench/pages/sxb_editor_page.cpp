@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "workbench/editor/sxb_editor_support.h"
+
 SxbEditorPage::SxbEditorPage(QWidget* parent) : QWidget(parent) {
   setObjectName("TabSheet1");
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -23,6 +25,10 @@ SxbEditorPage::SxbEditorPage(QWidget* parent) : QWidget(parent) {
   editor_->setMarginWidth(1, 16);
   editor_->setMarginSensitivity(1, true);
   editor_->setFolding(QsciScintilla::BoxedTreeFoldStyle, 2);
+  // The support takes the editor's font for every style; Ctrl+Space belongs
+  // to it (no shortcut of the window may use that key).
+  support_ = new SxbEditorSupport(
+      editor_, [this](const QString& caret, const QString& selection) { emit caretStatusChanged(caret, selection); });
   editor_->setContextMenuPolicy(Qt::CustomContextMenu);
   menu_ = new QMenu(this);
   connect(editor_, &QWidget::customContextMenuRequested, this,
@@ -43,16 +49,26 @@ void SxbEditorPage::setText(const std::string& text) {
     editor_->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
   editor_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
   editor_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
-  editor_->setModified(false);
+  setModified(false);
 }
 
 void SxbEditorPage::clear() { editor_->clear(); }
-bool SxbEditorPage::isModified() const { return editor_->isModified(); }
-void SxbEditorPage::setModified(bool modified) { editor_->setModified(modified); }
+bool SxbEditorPage::isModified() const { return notSaved_ || editor_->isModified(); }
 
-void SxbEditorPage::setFontSize(int points) {
-  QFont f = editor_->font();
-  f.setPointSize(points);
-  editor_->setFont(f);
-  editor_->setMarginsFont(editor_->font());
+void SxbEditorPage::setModified(bool modified) {
+  notSaved_ = modified;
+  if (!modified) editor_->setModified(false);
 }
+
+// With a lexer QScintilla ignores the editor's own font: the support sets
+// every style and the margins; the line numbers' margin is measured anew.
+void SxbEditorPage::setFontSize(int points) {
+  support_->setFontSize(points);
+  editor_->setMarginWidth(0, "00000");
+}
+
+void SxbEditorPage::setCompletionEntries(std::vector<std::string> entries) {
+  support_->setCompletionEntries(std::move(entries));
+}
+
+void SxbEditorPage::clearJumpHistory() { support_->jumpHistory().Clear(); }
