@@ -34,7 +34,7 @@ void Run::TranslateAsmProcedure(int32_t index) {
           size_t comma = inside.find(',', start);
           std::string piece = inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
           if (asm_param_count_ >= kMaxAsmParams) {
-            Log(kLogError, kAsmTooManyParams + proc);
+            Log(kLogError, kAsmTooManyParams + proc + Where());
             break;
           }
           AsmParam& par = asm_params_[static_cast<size_t>(++asm_param_count_)];
@@ -77,7 +77,7 @@ void Run::TranslateAsmProcedure(int32_t index) {
         }
       }
       if (k == 0) {
-        Log(kLogError, kAsmNotParam1 + v + kAsmNotParam2);
+        Log(kLogError, kAsmNotParam1 + v + kAsmNotParam2 + Where());
       } else {
         AsmParam& par = asm_params_[static_cast<size_t>(k)];
         Log(kLogUnbelievable, kAsmRegister + std::to_string(par.Register));

@@ -39,6 +39,7 @@ std::optional<std::filesystem::path> FindRegularFile(const std::string& name) {
 void Run::ReadPackages(const std::string& packages, const std::string& library_file) {
   subroutine_table_.clear();
   declared_subs_.clear();
+  sub_call_lines_.clear();
   internal_subroutines_.clear();
   package_table_.clear();
   packages_loaded_ = false;
@@ -141,6 +142,7 @@ void Run::ScanSubroutines(const std::string& line) {
     p = FindCodePosFrom("CALL ", l, static_cast<int>(e) + 1);
     if (name.empty()) continue;
     Log(kLogUnbelievable, kFoundCall + name);
+    if (current_source_line_ > 0) sub_call_lines_.emplace(name.substr(0, 16), current_source_line_);
     std::string padded = " " + name + " ";
     if (std::string(kBuiltInSubprograms).find(padded) != std::string::npos) continue;
     if (internal_subroutines_.find(padded) != std::string::npos) continue;

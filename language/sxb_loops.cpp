@@ -52,7 +52,7 @@ void Run::PushLoop(int32_t kind, int32_t number, const std::string& condition, i
   e.Number = number;
   e.Condition = condition.substr(0, kMaxCondition);
   e.SourceLine = source_line;
-  if (kind == kLoopWhile && condition.size() > static_cast<size_t>(kMaxCondition)) Log(kLogError, kWhileTooLong);
+  if (kind == kLoopWhile && condition.size() > static_cast<size_t>(kMaxCondition)) Log(kLogError, kWhileTooLong + (source_line > 0 ? kInLine + std::to_string(source_line) : std::string()));
   ++loop_depth_;
 }
 

@@ -349,7 +349,7 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
     int g = FindPadded(" CONST ", s);
     if (g > 0) {
       std::string d = TrimCtl(s.substr(static_cast<size_t>(g) + 5));
-      if (d.find('=') == std::string::npos) Log(kLogWarning, kNoEqualConst + d);
+      if (d.find('=') == std::string::npos) Log(kLogWarning, kNoEqualConst + d + Where());
       for (size_t p = d.find(" ="); p != std::string::npos; p = d.find(" =")) d.erase(p, 1);
       for (size_t p = d.find("= "); p != std::string::npos; p = d.find("= ")) d.erase(p + 1, 1);
       Log(kLogVeryVerbose, kConst + d);
@@ -567,12 +567,12 @@ void Run::TranslateInLists(std::string& s) {
     std::string v = s.substr(static_cast<size_t>(start - 1), static_cast<size_t>(i - start));
     std::string vt = TrimCtl(v);
     if (vt.empty() || !IsAlpha(static_cast<unsigned char>(vt[0]))) {
-      Log(kLogError, kInNeedsVar);
+      Log(kLogError, kInNeedsVar + Where());
       return;
     }
     int r = FindCodePosFrom("]", s, i + k);
     if (r == 0) {
-      Log(kLogError, kInNoBracket + s);
+      Log(kLogError, kInNoBracket + TrimCtl(s) + Where());
       return;
     }
     std::string list = s.substr(static_cast<size_t>(i + k - 1), static_cast<size_t>(r - (i + k)));

@@ -354,10 +354,14 @@ void Run::ConvertProgram(int32_t line_start, int32_t line_increment, int32_t gos
     if (e == "<done>" || e.empty() || e[0] == '!') continue;
     if (e == "AUTOCHAR")
       GenerateAutochar(line_index);
-    else if (!use_std_lib_ && std_lib_names_.count(e) > 0)
-      Log(kLogWarning, kStdLibNotUsed1 + e + kStdLibNotUsed2);
-    else
-      Log(kLogWarning, kNotDeclared1 + e + kNotDeclared2);
+    else {
+      const auto call = sub_call_lines_.find(e);
+      const std::string where = call != sub_call_lines_.end() ? kInLine + std::to_string(call->second) : std::string();
+      if (!use_std_lib_ && std_lib_names_.count(e) > 0)
+        Log(kLogWarning, kStdLibNotUsed1 + e + kStdLibNotUsed2 + where);
+      else
+        Log(kLogWarning, kNotDeclared1 + e + kNotDeclared2 + where + ".");
+    }
   }
   if (in_sub_) Log(kLogError, kSubNoSubend + sub_line_where_);
   line_count_ = std::min(line_index - 1, kMaxLines);

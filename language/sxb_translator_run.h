@@ -298,6 +298,8 @@ class Run {
   std::vector<std::string> subroutine_table_;
   bool too_many_subs_ = false;
   std::set<std::string> declared_subs_;
+  // The source line of the first CALL of each subprogram the program calls.
+  std::map<std::string, int32_t> sub_call_lines_;
   // Without the standard library ticked: its subprogram names, and those the
   // program calls (with the source line of the first call) or declares itself.
   std::set<std::string> std_lib_names_;

@@ -28,7 +28,7 @@ inline constexpr const char* kReadUserLib = "Read User-libfile ";
 inline constexpr const char* kReadPkgLib = "Read Package-libfile ";
 inline constexpr const char* kReadStdLib = "Read Standard-libfile ";
 inline constexpr const char* kNotDeclared1 = "Warning: Subroutine ";
-inline constexpr const char* kNotDeclared2 = " not declared.";
+inline constexpr const char* kNotDeclared2 = " not declared";
 inline constexpr const char* kTooManyLines = "ERROR: Program too long (max 2048 lines).";
 inline constexpr const char* kCaseNotClosed = "ERROR: CASE without ENDCASE";
 inline constexpr const char* kQueueNoEnd = "ERROR: Generated GOSUB blocks do not come to an end.";
@@ -105,7 +105,7 @@ inline constexpr const char* kAsmNotParam2 = " is not a parameter";
 inline constexpr const char* kAsmTooManyParams = "ERROR: Too many ASM parameters (max 10): ";
 
 // Loops, numbers, labels
-inline constexpr const char* kWhileTooLong = "ERROR: WHILE condition too long (max 64 char).";
+inline constexpr const char* kWhileTooLong = "ERROR: WHILE condition too long (max 64 char)";
 inline constexpr const char* kNestingError = "ERROR: REPEAT/WHILE nesting error.";
 inline constexpr const char* kTooManyLoops = "ERROR: Too many nested loops (max 32).";
 inline constexpr const char* kRepeatOpen = "ERROR: REPEAT without UNTIL in line ";

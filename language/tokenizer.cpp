@@ -528,7 +528,8 @@ void Tokenizer::CheckLabels(const TLine& line, const std::vector<Atom>& atoms) {
       report = !assignment;
     }
     if (report) {
-      Log(kLogError, std::string(msg::kUnresolvedLabel) + line.Text + ">");
+      Log(kLogError, std::string(msg::kUnresolvedLabel) + line.Text + std::string(msg::kUnresolvedInLine) +
+                         Dec(line.LineNr));
       Log(kLogVerbose, std::string(msg::kUnresolvedMark) + a.text);
       ++line_errors_;
     }

@@ -45,6 +45,7 @@ inline constexpr std::string_view kBadLineRef = "Error: Not a line number (1 to 
 inline constexpr std::string_view kTooManyVars = "Error: More than 128 variables, in line ";
 inline constexpr std::string_view kProgramTooBig = "Error: Program larger than 65535 bytes at line ";
 inline constexpr std::string_view kUnresolvedLabel = "ERROR: Unresolved Label in <";
+inline constexpr std::string_view kUnresolvedInLine = ">, in line ";
 inline constexpr std::string_view kUnresolvedMark = "   >>> ";
 inline constexpr std::string_view kStatistics = "Program Statistics in Bytes";
 inline constexpr std::string_view kCodeSize = "  Code-Size:        ";

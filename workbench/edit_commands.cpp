@@ -73,6 +73,8 @@ EditCommands::EditCommands(MainWindow& window) : QObject(&window), window_(windo
   window_.variablesPage().setSource([&window] { return window.projectPage().settings().crossRefFile; },
                                     &window.workspace().varsLoaded);
   connect(window_.pages(), &QTabWidget::currentChanged, this, [this] { pageChanged(); });
+  connect(editor(), &QsciScintilla::textChanged, this, [this] { updateUndo(); });
+  connect(&window_.sxbPage(), &SxbEditorPage::textReplaced, this, [this] { updateUndo(); });
   pageChanged();
 }
 
@@ -89,9 +91,12 @@ EditCommands::Page EditCommands::currentPage() const {
 }
 
 void EditCommands::pageChanged() {
-  const bool sxb = currentPage() == Page::kSxb;
-  window_.commands().setEnabled(Command::kUndo, sxb);
-  window_.commands().setEnabled(Command::kReplace, sxb);
+  window_.commands().setEnabled(Command::kReplace, currentPage() == Page::kSxb);
+  updateUndo();
+}
+
+void EditCommands::updateUndo() {
+  window_.commands().setEnabled(Command::kUndo, currentPage() == Page::kSxb && editor()->isUndoAvailable());
 }
 
 // ------------------------------------------------------------- find ----
@@ -377,7 +382,10 @@ void EditCommands::beautify() {
   changeLines(0, lineCount() - 1, [&](const std::string& line) { return BeautifyLine(line, keywords, log); });
 }
 
-void EditCommands::undo() { editor()->undo(); }
+void EditCommands::undo() {
+  editor()->undo();
+  updateUndo();
+}
 
 // ---------------------------------------------- replace identifier ----
 

@@ -48,6 +48,8 @@ class EditCommands : public QObject {
   enum class Page { kSxb, kXb, kAssembler, kLog, kVariables, kOther };
   Page currentPage() const;
   void pageChanged();
+  // Undo is offered on the SXB page while the editor has a step to undo.
+  void updateUndo();
   QsciScintilla* editor() const;
   // Lines of the editor without their line ends.
   long lineCount() const;

@@ -322,7 +322,7 @@ TEST(SxbBehaviour, RunTimeMistakesAreWarnedAbout) {
   SxbRunArgs user_lib;
   user_lib.library_file = h.Path("none.xblib");
   r = h.Translate(Lines{"CALL CLS"}, user_lib);
-  EXPECT_TRUE(r.Logged(1, std::string(sxb_text::kStdLibNotUsed1) + "CLS" + sxb_text::kStdLibNotUsed2));
+  EXPECT_TRUE(r.Logged(1, std::string(sxb_text::kStdLibNotUsed1) + "CLS" + sxb_text::kStdLibNotUsed2 + ", in line 1"));
   SxbRunArgs std_lib;
   std_lib.options = " -STDLIB ";
   EXPECT_EQ(h.Translate(Lines{"CALL CLS"}, std_lib).AtMost(1), std::vector<SxbMessage>());

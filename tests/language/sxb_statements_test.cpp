@@ -55,7 +55,7 @@ TEST(SxbStatements, Constants) {
   EXPECT_EQ(twice.AtMost(1), (std::vector<SxbMessage>{{0, "ERROR: Constant declared twice: N, in line 2"}}));
   EXPECT_EQ(twice.xb, "100 PRINT 5\n110 X=5\n120 END\n");
   SxbResult r = h.Translate(Lines{"CONST N", "PRINT N"});
-  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{1, "No equal-sign in CONST declaration: N"}}));
+  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{1, "No equal-sign in CONST declaration: N, in line 1"}}));
   EXPECT_EQ(r.xb, "100 PRINT N\n110 END\n");  // a CONST without "=" substitutes nothing
 }
 
@@ -83,10 +83,10 @@ TEST(SxbStatements, InLists) {
   });
   SxbHarness h;
   SxbResult r = h.Translate(Lines{"IF X(1) IN[1,2] THEN 10"});
-  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, "IN[ needs a simple variable"}}));
+  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, "IN[ needs a simple variable, in line 1"}}));
   EXPECT_EQ(r.xb, "100 IF X(1) IN[1,2] THEN 10\n110 END\n");
   r = h.Translate(Lines{"IF X IN[1,2 THEN 10"});
-  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, "ERROR: IN[ without closing ]: IF X IN[1,2 THEN 10 "}}));
+  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, "ERROR: IN[ without closing ]: IF X IN[1,2 THEN 10, in line 1"}}));
 }
 
 TEST(SxbStatements, BeginEndBlocks) {
@@ -198,7 +198,7 @@ TEST_F(SxbPackages, SubstitutionRules) {
   a.options = " -STDLIB ";
   r = h.Translate(Lines{"IF X THEN BEGIN", "PRINT 1", "END ELSE CALL CLS::CALL NOSUCH"}, a);
   EXPECT_EQ(r.xb.substr(0, r.xb.find('\n')), "100 IF X THEN GOSUB 20000 ELSE CALL LINK(\"CLS\")::CALL NOSUCH");
-  EXPECT_TRUE(r.Logged(1, "Warning: Subroutine NOSUCH not declared."));
+  EXPECT_TRUE(r.Logged(1, "Warning: Subroutine NOSUCH not declared, in line 3."));
 }
 
 TEST_F(SxbPackages, InternalNamesAndPackageSubprograms) {

@@ -120,11 +120,11 @@ TEST(SxbTranslator, Options) {
   // -STDLIB only in capitals with its blank.
   Lines call{"CALL FOO"};
   a.options = "-stdlib ";
-  EXPECT_FALSE(h.Translate(call, a).Logged(1, "Warning: Subroutine FOO not declared."));
+  EXPECT_FALSE(h.Translate(call, a).Logged(1, "Warning: Subroutine FOO not declared, in line 1."));
   a.options = " -STDLIB ";
   r = h.Translate(call, a);
   EXPECT_TRUE(r.Logged(3, "Read Standard-libfile " + (h.env.program_dir / "lib" / "StdLib.xblib").string()));
-  EXPECT_TRUE(r.Logged(1, "Warning: Subroutine FOO not declared."));
+  EXPECT_TRUE(r.Logged(1, "Warning: Subroutine FOO not declared, in line 1."));
 }
 
 TEST(SxbTranslator, AssemblerFileNameFromTheOptions) {
@@ -178,8 +178,9 @@ TEST(SxbTranslator, SubroutineNameChecks) {
       {1, "Warning: L7 is invalid in XB Compiler."},
       {1, "WARNING: Library " + a.library_file + " not found. Check installation."},
   };
+  int line = 0;
   for (const char* n : {"TESTAB1", "TESTAB2", "TEST1", "TEST12", "SPRITES", "NC12", "L7", "NCX", "SEARCH"})
-    want.push_back({1, std::string("Warning: Subroutine ") + n + " not declared."});
+    want.push_back({1, std::string("Warning: Subroutine ") + n + " not declared, in line " + std::to_string(++line) + "."});
   EXPECT_EQ(r.AtMost(1), want);
 }
 
@@ -244,7 +245,7 @@ TEST(SxbTranslator, LoopErrors) {
   std::string long_cond = "X<1";
   while (long_cond.size() <= 64) long_cond += " AND X<1";
   SxbResult r = h.Translate(Lines{"WHILE " + long_cond, "X=X+1", "ENDWHILE"});
-  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, "ERROR: WHILE condition too long (max 64 char)."}}));
+  EXPECT_EQ(r.AtMost(1), (std::vector<SxbMessage>{{0, "ERROR: WHILE condition too long (max 64 char), in line 1"}}));
   EXPECT_NE(r.xb.find("120 IF " + long_cond.substr(0, 64) + " THEN 110\n"), std::string::npos) << r.xb;
 
   r = h.Translate(Lines{"X=1", "UNTIL X>5"});

@@ -515,7 +515,7 @@ TEST(TokenizeFile, LineErrorsAreCounted) {
   FileRun r;
   EXPECT_EQ(r.Go("10 GOTO NOWHERE\n"), kResultLineErrors);
   EXPECT_EQ(r.tok.LineErrorCount(), 1);
-  EXPECT_TRUE(r.HasExact(kLogError, "ERROR: Unresolved Label in <GOTO NOWHERE>"));
+  EXPECT_TRUE(r.HasExact(kLogError, "ERROR: Unresolved Label in <GOTO NOWHERE>, in line 10"));
   EXPECT_TRUE(r.HasExact(kLogVerbose, "   >>> NOWHERE"));
   EXPECT_TRUE(r.Exists("out.prg"));
 }

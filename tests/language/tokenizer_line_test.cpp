@@ -227,7 +227,7 @@ TEST(TokenizeLine, UnresolvedLabels) {
     Logged log;
     Tokenizer t(log.Proc());
     t.TokenizeLine(10, c.text);
-    EXPECT_EQ(log.Count(kLogError, std::string("ERROR: Unresolved Label in <") + c.text + ">"), c.reported ? 1 : 0)
+    EXPECT_EQ(log.Count(kLogError, std::string("ERROR: Unresolved Label in <") + c.text + ">, in line 10"), c.reported ? 1 : 0)
         << c.text;
     EXPECT_EQ(t.LineErrorCount(), c.reported ? 1 : 0) << c.text;
   }

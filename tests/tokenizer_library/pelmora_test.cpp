@@ -132,7 +132,7 @@ TEST_F(Pelmora, ErrorsInsideLinesGive21) {
   Write("in.txt", "10 GOTO NOWHERE\n");
   EXPECT_EQ(Call(""), 21);
   EXPECT_TRUE(Exists("out.prg"));
-  EXPECT_NE(Read("log.txt").find("ERROR: Unresolved Label in <GOTO NOWHERE>\r\n"), std::string::npos);
+  EXPECT_NE(Read("log.txt").find("ERROR: Unresolved Label in <GOTO NOWHERE>, in line 10\r\n"), std::string::npos);
   // A line refused by the pass is left out; the rest is written (line 20: 8B).
   Write("in.txt", "10 GOTO 99999\n20 END\n");
   EXPECT_EQ(Call(""), 21);

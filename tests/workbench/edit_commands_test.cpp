@@ -108,9 +108,18 @@ TEST_F(Edit, UndoAndReplaceOnlyOnTheSxbPage) {
     EXPECT_FALSE(A(f, "MnReplace")->isEnabled());
     EXPECT_TRUE(A(f, "MnFind")->isEnabled());
   }
+  // On the SXB page Undo follows the editor's undo history; a loaded
+  // program has none.
   f.showPage(&f.sxbPage());
-  EXPECT_TRUE(A(f, "MenuUndo")->isEnabled());
+  EXPECT_FALSE(A(f, "MenuUndo")->isEnabled());
   EXPECT_TRUE(A(f, "MnReplace")->isEnabled());
+  Ed(f)->insert("X=1");
+  EXPECT_TRUE(A(f, "MenuUndo")->isEnabled());
+  A(f, "MenuUndo")->trigger();
+  EXPECT_EQ(f.sxbPage().text(), "");
+  EXPECT_FALSE(A(f, "MenuUndo")->isEnabled());
+  f.sxbPage().setText("PRINT 1\n");
+  EXPECT_FALSE(A(f, "MenuUndo")->isEnabled());
 }
 
 TEST_F(Edit, Beautifier) {

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QUrl>
 #include <QWheelEvent>
@@ -32,6 +33,7 @@
 #include "integration/fake_link.h"
 #include "workbench/assembler_run/assembler_run.h"
 #include "workbench/integration/integration_texts.h"
+#include "workbench/pages/assembler_page.h"
 #include "workbench/texts.h"
 #include "workbench/widgets/qt_text.h"
 #include "workbench/widgets/widgets.h"
@@ -324,4 +326,26 @@ TEST(NewUser, ProgramFolderIsComplete) {
   EXPECT_NE(ini.find("[CONFIG]"), std::string::npos);
   EXPECT_NE(ini.find("INCLUDE"), std::string::npos);
   EXPECT_TRUE(fs::is_regular_file(dist / "README.md"));
+}
+
+// The routine grid is wider than a 1024-pixel window: it scrolls to its last
+// column, and both rows stay in sight.
+TEST(NewUser, RoutineGridScrollsSideways) {
+  WorkbenchFixture fx;
+  MainWindow& f = fx.Start();
+  f.resize(1024, 700);
+  f.setAssemblerPageVisible(true);
+  std::vector<std::string> names;
+  for (int i = 0; i < 32; ++i) names.push_back("R" + std::to_string(i));
+  f.assemblerPage().showAssembler("", names);
+  f.showPage(&f.assemblerPage());
+  Settle();
+  auto* grid = W<QTableWidget>(f, "sgAsmProcs");
+  ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0);
+  EXPECT_TRUE(grid->horizontalScrollBar()->isVisible()) << "the user can scroll it";
+  grid->scrollToItem(grid->item(1, 15));
+  Settle();
+  const QRect last = grid->visualItemRect(grid->item(1, 15));
+  EXPECT_TRUE(grid->viewport()->rect().contains(last)) << "last routine in sight";
+  EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualItemRect(grid->item(0, 15))));
 }

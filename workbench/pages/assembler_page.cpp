@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -25,9 +26,12 @@ AssemblerPage::AssemblerPage(QWidget* parent) : QWidget(parent) {
   routines_->verticalHeader()->setVisible(false);
   routines_->verticalHeader()->setDefaultSectionSize(22);
   routines_->horizontalHeader()->setDefaultSectionSize(64);
-  routines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The 16 columns scroll sideways when the window is narrower; the grid
+  // keeps room for the scroll bar so that both rows stay in sight.
+  routines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   routines_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  routines_->setFixedHeight(2 * 22 + 2 * routines_->frameWidth());
+  routines_->setFixedHeight(2 * 22 + 2 * routines_->frameWidth() +
+                            routines_->horizontalScrollBar()->sizeHint().height());
   row->addWidget(routines_, 1);
   auto* hide = new QPushButton(build_texts::kHideTab);
   hide->setObjectName("bbAsmHide");

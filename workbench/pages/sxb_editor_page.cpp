@@ -50,6 +50,7 @@ void SxbEditorPage::setText(const std::string& text) {
   editor_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
   editor_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
   setModified(false);
+  emit textReplaced();
 }
 
 void SxbEditorPage::clear() { editor_->clear(); }

@@ -41,6 +41,8 @@ class SxbEditorPage : public QWidget {
   // "Line n  Col m" and "k char selected." (empty without a selection),
   // whenever the caret, the selection or the text changes.
   void caretStatusChanged(const QString& caret, const QString& selection);
+  // The whole text was replaced and the undo history emptied.
+  void textReplaced();
 
  private:
   QsciScintilla* editor_ = nullptr;
