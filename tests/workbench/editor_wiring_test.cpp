@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "editor/scintilla_driver.h"
 #include "gui_support.h"
 #include "workbench/ai/gemini_client.h"
 #include "workbench/editor/xb_lexer.h"
@@ -32,48 +33,13 @@ using Sci = QsciScintillaBase;
 namespace {
 
 // Drives the window's editor as a user does.
-class EditorDriver {
+class EditorDriver : public ScintillaDriver {
  public:
-  explicit EditorDriver(MainWindow& f) : editor(f.sxbPage().editor()) {}
-  long send(unsigned int msg, unsigned long w = 0, long l = 0) { return editor->SendScintilla(msg, w, l); }
-  std::string text() {
-    const int n = static_cast<int>(send(Sci::SCI_GETLENGTH));
-    return std::string(editor->bytes(0, n).constData(), static_cast<size_t>(n));
-  }
+  explicit EditorDriver(MainWindow& f) : ScintillaDriver(f.sxbPage().editor()), editor(sci) {}
   // Types text as keystrokes would (an undoable edit), caret at its end.
   void type(const std::string& t) {
     send(Sci::SCI_CLEARALL);
     editor->SendScintilla(Sci::SCI_ADDTEXT, static_cast<uintptr_t>(t.size()), t.c_str());
-  }
-  void ctrlSpace() {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, " ");
-    QApplication::sendEvent(editor, &press);
-  }
-  void doubleClick(long pos) {
-    QWidget* vp = editor->viewport();
-    const int x = static_cast<int>(send(Sci::SCI_POINTXFROMPOSITION, 0, pos)) + 2;
-    const int y = static_cast<int>(send(Sci::SCI_POINTYFROMPOSITION, 0, pos) + send(Sci::SCI_TEXTHEIGHT, 0) / 2);
-    const QPointF at(x, y);
-    const QPointF global = vp->mapToGlobal(at);
-    auto mouse = [&](QEvent::Type type, Qt::MouseButtons buttons) {
-      QMouseEvent e(type, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
-      QApplication::sendEvent(vp, &e);
-    };
-    mouse(QEvent::MouseButtonPress, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
-    mouse(QEvent::MouseButtonDblClick, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
-    QApplication::processEvents();
-  }
-  std::string selection() {
-    const long a = send(Sci::SCI_GETSELECTIONSTART), b = send(Sci::SCI_GETSELECTIONEND);
-    return text().substr(static_cast<size_t>(a), static_cast<size_t>(b - a));
-  }
-  long lineStart(int line) { return send(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)); }
-  long firstVisible() { return send(Sci::SCI_GETFIRSTVISIBLELINE); }
-  int styleAt(long pos) {
-    send(Sci::SCI_COLOURISE, 0, -1);
-    return static_cast<int>(send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(pos)));
   }
   int styleSize(int style) { return static_cast<int>(send(Sci::SCI_STYLEGETSIZE, static_cast<unsigned long>(style))); }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "scintilla_driver.h"
 #include "workbench/editor/completion.h"
 #include "workbench/editor/xb_lexer.h"
 
@@ -38,10 +39,11 @@ const char* kColouredProgram =
     "DRAW:\n"
     "  DISPLAY AT(12,1):\"DONE\" :: RETURN\n";
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public ::testing::Test, public ScintillaDriver {
  protected:
   void SetUp() override {
     editor = std::make_unique<QsciScintilla>();
+    sci = editor.get();
     editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     support = new SxbEditorSupport(editor.get(), [this](const QString& caret, const QString& selection) {
       caretText = caret;
@@ -52,18 +54,9 @@ class EditorTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  long send(unsigned int msg, unsigned long w = 0, long l = 0) { return editor->SendScintilla(msg, w, l); }
-  std::string text() {
-    const int n = static_cast<int>(send(Sci::SCI_GETLENGTH));
-    return std::string(editor->bytes(0, n).constData(), static_cast<size_t>(n));
-  }
   void setText(const std::string& t, long caret = -1) {
     editor->SendScintilla(Sci::SCI_SETTEXT, t.c_str());
     send(Sci::SCI_GOTOPOS, static_cast<unsigned long>(caret < 0 ? static_cast<long>(t.size()) : caret));
-  }
-  void ctrlSpace() {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, " ");
-    QApplication::sendEvent(editor.get(), &press);
   }
   // Styles of every byte after the whole text has been coloured.
   std::string styles() {
@@ -73,30 +66,6 @@ class EditorTest : public ::testing::Test {
       s += static_cast<char>('0' + send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(p)));
     return s;
   }
-  QPoint pointOf(long pos) {
-    const int x = static_cast<int>(send(Sci::SCI_POINTXFROMPOSITION, 0, pos));
-    const int y = static_cast<int>(send(Sci::SCI_POINTYFROMPOSITION, 0, pos));
-    return {x + 2, y + static_cast<int>(send(Sci::SCI_TEXTHEIGHT, 0)) / 2};
-  }
-  void doubleClick(long pos) {
-    QWidget* vp = editor->viewport();
-    const QPoint at = pointOf(pos);
-    const QPointF global = vp->mapToGlobal(QPointF(at));
-    auto mouse = [&](QEvent::Type type, Qt::MouseButtons buttons) {
-      QMouseEvent e(type, QPointF(at), global, Qt::LeftButton, buttons, Qt::NoModifier);
-      QApplication::sendEvent(vp, &e);
-    };
-    mouse(QEvent::MouseButtonPress, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
-    mouse(QEvent::MouseButtonDblClick, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
-    QApplication::processEvents();
-  }
-  std::string selection() {
-    const long a = send(Sci::SCI_GETSELECTIONSTART), b = send(Sci::SCI_GETSELECTIONEND);
-    return text().substr(static_cast<size_t>(a), static_cast<size_t>(b - a));
-  }
-  long firstVisible() { return send(Sci::SCI_GETFIRSTVISIBLELINE); }
 
   std::unique_ptr<QsciScintilla> editor;
   SxbEditorSupport* support = nullptr;
