@@ -110,6 +110,7 @@ void MainWindow::createPages() {
   assemblerPage_ = new AssemblerPage;
   logPage_ = new LogPage;
   charPage_ = new CharPage(workspace_.charSets, logProc());
+  charPage_->setFileFolder([this] { return dialogFolder(); });
   variablesPage_ = new VariablesPage;
   projectPage_ = new ProjectPage;
   pages_->addTab(sxbPage_, texts::kPageSxb);

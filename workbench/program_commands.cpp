@@ -327,7 +327,8 @@ void MainWindow::importXb() {
   // An import never loses the program in the editor: a cancelled save of an
   // unnamed program stops it.
   if (!saveProgram()) return;
-  const auto lines = RunXbImport(this, logProc());
+  const auto lines =
+      RunXbImport(this, logProc(), [this](QWidget* parent) { return AskXbImportFile(parent, dialogFolder()); });
   EnterFolder(programFolder());
   if (!lines) return;
   clearProgram();

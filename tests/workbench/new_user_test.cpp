@@ -31,6 +31,7 @@
 #include "common/text.h"
 #include "gui_support.h"
 #include "integration/fake_link.h"
+#include "tools/ui/char_page.h"
 #include "workbench/assembler_run/assembler_run.h"
 #include "workbench/integration/integration_texts.h"
 #include "workbench/pages/assembler_page.h"
@@ -293,9 +294,21 @@ TEST(NewUser, FileDialogsStartWhereTheFilesAre) {
     static_cast<QDialog*>(w)->reject();
   });
   f.openProgram();
+  // File > Import and the Char page's font files start there too.
+  d.Add([&](QWidget* w) {
+    record(w);
+    static_cast<QDialog*>(w)->reject();
+  });
+  A(f, "MenuImport")->trigger();
+  d.Add([&](QWidget* w) {
+    record(w);
+    static_cast<QDialog*>(w)->reject();
+  });
+  f.charPage().findChild<QAction*>("MnLoadFont")->trigger();
   EXPECT_EQ(d.pending(), 0u);
   qputenv("HOME", oldHome);
-  const std::vector<std::string> expected = {(home / "Quorvel").string(), (fx.dir / "work").string()};
+  const std::vector<std::string> expected = {(home / "Quorvel").string(), (fx.dir / "work").string(),
+                                             (fx.dir / "work").string(), (fx.dir / "work").string()};
   EXPECT_EQ(folders, expected);
 }
 

@@ -836,13 +836,13 @@ void CharPage::charSetsReset() {
 // ---- dialog hooks ----------------------------------------------------------------------------
 
 std::optional<QString> CharPage::chooseOpenFile(const QString& filter) {
-  QString name = QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+  QString name = QFileDialog::getOpenFileName(this, QString(), fileFolder_ ? fileFolder_() : QString(), filter);
   if (name.isEmpty()) return std::nullopt;
   return name;
 }
 
 std::optional<QString> CharPage::chooseSaveFile(const QString& title) {
-  QString name = QFileDialog::getSaveFileName(this, title);
+  QString name = QFileDialog::getSaveFileName(this, title, fileFolder_ ? fileFolder_() : QString());
   if (name.isEmpty()) return std::nullopt;
   return name;
 }
@@ -850,7 +850,7 @@ std::optional<QString> CharPage::chooseSaveFile(const QString& title) {
 std::optional<QString> CharPage::chooseImageFile() {
   QStringList patterns;
   for (const QByteArray& format : QImageReader::supportedImageFormats()) patterns << "*." + QString::fromLatin1(format);
-  QString name = QFileDialog::getOpenFileName(this, QString(), QString(),
+  QString name = QFileDialog::getOpenFileName(this, QString(), fileFolder_ ? fileFolder_() : QString(),
                                               QString("Pictures (%1);;Any File (*)").arg(patterns.join(' ')));
   if (name.isEmpty()) return std::nullopt;
   return name;

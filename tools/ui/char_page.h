@@ -75,6 +75,9 @@ class CharPage : public QWidget {
   // After the character sets were reset or loaded: empties the hex line,
   // rebuilds the table and selects its first row, without storing the grid.
   void charSetsReset();
+  // Where the file dialogs of the page start (the user's files, not the
+  // folder the program runs in).
+  void setFileFolder(std::function<QString()> folder) { fileFolder_ = std::move(folder); }
   // One run of the synchronisation, what the one-second timer does: reads
   // the hex line into the grid when it is the source (else shows the grid in
   // it), then stores every shown block into the character sets.
@@ -206,6 +209,7 @@ class CharPage : public QWidget {
   int pauseCount_ = 0;
   int animationFrame_ = 0;
   bool updatingControls_ = false;
+  std::function<QString()> fileFolder_;
 };
 
 // Stops the page's synchronisation for a scope: for the whole of a command

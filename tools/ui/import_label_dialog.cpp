@@ -152,8 +152,8 @@ void ImportLabelDialog::showDefinition(int row) {
   text_->setFocus();
 }
 
-std::string AskXbImportFile(QWidget* parent) {
-  QFileDialog dlg(parent, import_text::kOpenTitle, QString(), import_text::kOpenFilter);
+std::string AskXbImportFile(QWidget* parent, const QString& folder) {
+  QFileDialog dlg(parent, import_text::kOpenTitle, folder, import_text::kOpenFilter);
   dlg.setObjectName("OpenDialogImport");
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);

@@ -82,8 +82,9 @@ class ImportLabelDialog : public QDialog {
   QPushButton* cancel_ = nullptr;
 };
 
-// Asks for the XB listing to import (an existing file). Empty when cancelled.
-std::string AskXbImportFile(QWidget* parent);
+// Asks for the XB listing to import (an existing file), starting in folder.
+// Empty when cancelled.
+std::string AskXbImportFile(QWidget* parent, const QString& folder);
 
 // File > Import after the program has been saved: asks for the file (through
 // chooseFile), converts it, shows the dialog modally and logs its result.
@@ -91,5 +92,4 @@ std::string AskXbImportFile(QWidget* parent);
 // when no file was chosen, logged as "Modal Result: 2"). A file that cannot
 // be read throws FileError before the dialog is shown.
 std::optional<std::vector<std::string>> RunXbImport(
-    QWidget* parent, const TLogProc& log,
-    const std::function<std::string(QWidget*)>& chooseFile = AskXbImportFile);
+    QWidget* parent, const TLogProc& log, const std::function<std::string(QWidget*)>& chooseFile);

@@ -125,6 +125,11 @@ void AssistantDialog::Prepare() {
   codeEdit_->setPlainText(ToMemoText(editor_.SelectedText()));
   okButton_->setText(codeEdit_->toPlainText().isEmpty() ? at::kInsert : at::kUpdate);
   modelCombo_->setCurrentIndex(modelCombo_->findText(FromLatin1(settings_.model)));
+  // No model chosen yet (a first start): the list's first entry.
+  if (settings_.model.empty() && modelCombo_->count() > 0) {
+    modelCombo_->setCurrentIndex(0);
+    settings_.model = ToLatin1(modelCombo_->currentText());
+  }
   if (settings_.mode < 0 || settings_.mode > 2) settings_.mode = 1;
   modeCombo_->setCurrentIndex(settings_.mode);
   promptEdit_->setFocus();

@@ -371,6 +371,13 @@ TEST_F(Assistant, ModelListFromCrLfFile) {
   EXPECT_EQ(dialog->GetSettings().mode, 2);
   Ask("p");
   EXPECT_EQ(client.inits.back(), "KEY|https://h/v1/models/|gemma-b");
+  dialog->hide();
+
+  // No model chosen yet: the first one is taken.
+  dialog->SetSettings({"https://h/v1/models/", "KEY", "", 1});
+  Show();
+  EXPECT_EQ(models->currentText().toStdString(), "gemini-a");
+  EXPECT_EQ(dialog->GetSettings().model, "gemini-a");
 }
 
 // A transport whose error text carries the key, as Qt's texts carry the
