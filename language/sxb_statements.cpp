@@ -253,9 +253,13 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
       else if (up.size() >= 3 && up.compare(up.size() - 3, 3, " OF") == 0)
         sel = TrimCtl(sel.substr(0, sel.size() - 3));
       case_variable_ = IsSimpleName(sel) ? sel : "(" + sel + ")";
+      bool rnd = false;
+      ForEachName(sel, [&](const NameToken& t) { rnd = rnd || t.Upper == "RND"; });
+      if (rnd) Log(kLogError, kCaseSelectorRnd + Where());
       in_case_ = true;
       case_open_line_ = current_source_line_;
       case_targets_.clear();
+      case_values_.clear();
       case_else_target_.clear();
       case_expression_.clear();
       case_count_ = 0;
@@ -429,6 +433,10 @@ void Run::CaseLine(std::string& s) {
     case_else_target_ = b;
   } else {
     ++case_count_;
+    for (const std::string& item : ListItems(value))
+      // Quoted values compare as written, the others in any case (names).
+      if (!case_values_.insert(item.find('"') == std::string::npos ? UpperAscii(item) : item).second)
+        Log(kLogError, kCaseValueTwice + item + Where());
     case_expression_ += "-" + std::to_string(case_count_) + "*(" + ListCondition(case_variable_, value, "=") + ")";
     case_targets_.push_back(b);
     r = TrimCtl(colon == std::string::npos ? s : s.substr(colon + 1));

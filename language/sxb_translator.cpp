@@ -445,20 +445,29 @@ void Run::WriteAsmFiles() {
 
 }  // namespace sxb
 
-std::string ListCondition(const std::string& var, const std::string& list, const std::string& op) {
-  std::string joiner = op == "=" ? " OR " : " AND ";
+std::vector<std::string> ListItems(const std::string& list) {
   int p = FindCodePos(",", list);
-  if (p == 0) return TrimCtl(var) + op + TrimCtl(list);
-  std::string r;
+  if (p == 0) return {TrimCtl(list)};
+  std::vector<std::string> items;
   std::string rest = list;
   while (p > 0) {
-    r += var + op + TrimCtl(rest.substr(0, static_cast<size_t>(p - 1))) + joiner;
+    items.push_back(TrimCtl(rest.substr(0, static_cast<size_t>(p - 1))));
     rest = rest.substr(static_cast<size_t>(p));
     if (rest.size() > 255) rest.resize(255);
     rest = TrimCtl(rest);
     p = FindCodePos(",", rest);
   }
-  return r + var + op + rest;
+  items.push_back(rest);
+  return items;
+}
+
+std::string ListCondition(const std::string& var, const std::string& list, const std::string& op) {
+  const std::string joiner = op == "=" ? " OR " : " AND ";
+  const std::vector<std::string> items = ListItems(list);
+  if (items.size() == 1) return TrimCtl(var) + op + items.front();
+  std::string r;
+  for (size_t i = 0; i + 1 < items.size(); ++i) r += var + op + items[i] + joiner;
+  return r + var + op + items.back();
 }
 
 std::string AsmListFileName(const std::string& asm_file_name) {

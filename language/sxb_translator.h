@@ -46,6 +46,10 @@ int32_t ConvertSxbToXb(const SxbTranslatorEnv& env, const std::string& source_fi
                        const TLogProc& log, const std::string& packages, const std::string& library_file,
                        const std::string& options);
 
+// The items of a comma-separated list (commas in strings and remarks do not
+// count), trimmed.
+std::vector<std::string> ListItems(const std::string& list);
+
 // The XB condition relating var by op ("=" or "<>") to each item of the
 // comma-separated list: X, "1,2" and "=" give X=1 OR X=2.
 std::string ListCondition(const std::string& var, const std::string& list, const std::string& op);

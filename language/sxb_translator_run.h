@@ -314,6 +314,7 @@ class Run {
   std::string case_variable_;
   std::string case_expression_;
   std::vector<std::string> case_targets_;
+  std::set<std::string> case_values_;  // the CASE's values so far, upper case
   std::string case_else_target_;
   std::string case_prefix_;
   int32_t case_count_ = 0;

@@ -148,6 +148,12 @@ inline constexpr const char* kLabelUndefined = "ERROR: Label used but never defi
 inline constexpr const char* kElseNoIf = "ERROR: ELSE without IF or CASE (ELSE must follow END on the same line)";
 inline constexpr const char* kElseColon = "ERROR: ELSE: in a CASE (write ELSE and the statement, without a colon)";
 inline constexpr const char* kElseTwice = "ERROR: Second ELSE in a CASE";
+// Every matching value adds to the ON index: a value given twice makes it
+// point past the branches (BAD VALUE), and RND in the selector takes a new
+// value for each comparison.
+inline constexpr const char* kCaseValueTwice = "ERROR: CASE value given twice: ";
+inline constexpr const char* kCaseSelectorRnd =
+    "ERROR: CASE selector with RND (it is compared once per value): assign it to a variable first";
 inline constexpr const char* kEndElseBegin = "ERROR: BEGIN after END ELSE must follow ELSE directly";
 inline constexpr const char* kStrayEndcase = "ERROR: ENDCASE without CASE";
 inline constexpr const char* kStraySubend = "ERROR: SUBEND without SUB";

@@ -255,6 +255,12 @@ TEST(SxbBehaviour, UntranslatableFormsAreRefusedWithTheirLine) {
        std::string(sxb_text::kElseColon) + ", in line 3"},
       {"a second ELSE in a CASE", {"CASE X OF", "ELSE PRINT 1", "ELSE PRINT 2", "ENDCASE"},
        std::string(sxb_text::kElseTwice) + ", in line 3"},
+      {"a CASE value given twice", {"CASE X OF", "1: PRINT 1", "2,1: PRINT 2", "ENDCASE"},
+       std::string(sxb_text::kCaseValueTwice) + "1, in line 3"},
+      {"a CASE string value given twice", {"CASE A$ OF", "\"A\": PRINT 1", "\"B\",\"A\": PRINT 2", "ENDCASE"},
+       std::string(sxb_text::kCaseValueTwice) + "\"A\", in line 3"},
+      {"RND in the CASE selector", {"CASE INT(RND*3)+1 OF", "1: PRINT 1", "ENDCASE"},
+       std::string(sxb_text::kCaseSelectorRnd) + ", in line 1"},
       {"a stray ENDCASE", {"X=1", "ENDCASE"}, std::string(sxb_text::kStrayEndcase) + ", in line 2"},
       {"a stray SUBEND", {"X=1", "END", "SUBEND"}, std::string(sxb_text::kStraySubend) + ", in line 3"},
       {"SUB without SUBEND", {"X=1", "SUB A", "PRINT 1"}, std::string(sxb_text::kSubNoSubend) + ", in line 2"},
@@ -281,6 +287,11 @@ TEST(SxbBehaviour, UntranslatableFormsAreRefusedWithTheirLine) {
   SxbHarness h;
   SxbResult r = h.Translate(Lines{"L: PRINT \"" + std::string(236, 'A') + "\"", "PRINT \"" + std::string(236, 'B') +
                                                                                     "\"::GOTO L"});
+  EXPECT_EQ(r.AtMost(1), std::vector<SxbMessage>());
+  // Values that differ only in a string's case are different values; a
+  // name that merely contains RND is no RND.
+  r = h.Translate(Lines{"CASE A$ OF", "\"a\": PRINT 1", "\"A\": PRINT 2", "ENDCASE", "CASE GRND OF", "1: PRINT 1",
+                        "ENDCASE"});
   EXPECT_EQ(r.AtMost(1), std::vector<SxbMessage>());
   // Undefined names after THEN that are statements are no labels.
   r = h.Translate(Lines{"IF X THEN PRINT", "IF X THEN RETURN ELSE END", "IF X THEN Y=1", "IF X THEN CALL CLEAR"});
