@@ -201,15 +201,14 @@ void GeminiKeyStore::Start(IniFile& ini, const std::string& key) {
 
 void GeminiKeyStore::Finished(IniFile& ini, const std::string& key, bool ok) {
   busy_ = false;
-  if (queued_) {
-    std::string next = std::move(*queued_);
+  // A newer key decides what the file refers to.
+  if (queued_ && *queued_ != key) {
+    const std::string next = *queued_;
     queued_.reset();
-    // A newer key decides what the file refers to.
-    if (next != key) {
-      Start(ini, next);
-      return;
-    }
+    Start(ini, next);
+    return;
   }
+  queued_.reset();
   if (key.empty()) return;  // the reference went at once; a stale entry harms nothing
   if (!ok) {
     // The file keeps what it held, so the next start reads the key stored
