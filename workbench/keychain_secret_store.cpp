@@ -3,12 +3,17 @@
 #include <qt6keychain/keychain.h>
 #include <QEventLoop>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
-// Keychain jobs are asynchronous; each call waits for its job in a local
-// event loop, bounded so that a hanging secret service cannot block for ever.
-constexpr int kJobTimeoutMs = 15000;
+// Reading waits for its job in a local event loop (the window is not shown
+// yet), bounded so that a hanging secret service cannot block for ever.
+constexpr int kReadTimeoutMs = 15000;
+// Writing runs in the background; the store may first ask the user to unlock
+// it, so the answer is awaited longer.
+constexpr int kWriteTimeoutMs = 120000;
+constexpr char kNoAnswer[] = "the secret store did not answer";
 
 bool RunJob(QKeychain::Job& job, std::string* error) {
   QEventLoop loop;
@@ -17,11 +22,11 @@ bool RunJob(QKeychain::Job& job, std::string* error) {
     finished = true;
     loop.quit();
   });
-  QTimer::singleShot(kJobTimeoutMs, &loop, &QEventLoop::quit);
+  QTimer::singleShot(kReadTimeoutMs, &loop, &QEventLoop::quit);
   job.start();
   if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
   if (!finished) {
-    if (error) *error = "the secret store did not answer";
+    if (error) *error = kNoAnswer;
     return false;
   }
   if (job.error() != QKeychain::NoError) {
@@ -45,29 +50,48 @@ class KeychainSecretStore : public SecretStore {
     return std::string(data.constData(), static_cast<size_t>(data.size()));
   }
 
-  bool Write(const std::string& name, const std::string& value, std::string* error) override {
+  void Write(const std::string& name, const std::string& value, WriteDone done) override {
+    const QString service = QString::fromStdString(service_);
+    QKeychain::Job* job = nullptr;
     if (value.empty()) {
-      QKeychain::DeletePasswordJob job(QString::fromStdString(service_));
-      job.setAutoDelete(false);
-      job.setInsecureFallback(false);
-      job.setKey(QString::fromStdString(name));
-      std::string err;
-      if (RunJob(job, &err)) return true;
-      // Nothing stored is as good as deleted.
-      if (job.error() == QKeychain::EntryNotFound) return true;
-      if (error) *error = err;
-      return false;
+      job = new QKeychain::DeletePasswordJob(service, &jobs_);
+    } else {
+      auto* write = new QKeychain::WritePasswordJob(service, &jobs_);
+      write->setBinaryData(QByteArray(value.data(), static_cast<qsizetype>(value.size())));
+      job = write;
     }
-    QKeychain::WritePasswordJob job(QString::fromStdString(service_));
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    job.setKey(QString::fromStdString(name));
-    job.setBinaryData(QByteArray(value.data(), static_cast<qsizetype>(value.size())));
-    return RunJob(job, error);
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false);
+    job->setKey(QString::fromStdString(name));
+    // The answer or the time-out, whichever comes first, ends the write;
+    // done is always called from the event loop, never from here.
+    auto answered = std::make_shared<bool>(false);
+    const bool removing = value.empty();
+    QObject::connect(
+        job, &QKeychain::Job::finished, job,
+        [job, done, answered, removing] {
+          if (*answered) return;
+          *answered = true;
+          const QKeychain::Error e = job->error();
+          // Nothing stored is as good as removed.
+          if (e == QKeychain::NoError || (removing && e == QKeychain::EntryNotFound)) done(true, {});
+          else
+            done(false, job->errorString().toStdString());
+          job->deleteLater();
+        },
+        Qt::QueuedConnection);
+    QTimer::singleShot(kWriteTimeoutMs, job, [job, done, answered] {
+      if (*answered) return;
+      *answered = true;
+      done(false, kNoAnswer);
+      job->deleteLater();
+    });
+    job->start();
   }
 
  private:
   std::string service_;
+  QObject jobs_;  // the running writes; they end with the store
 };
 
 }  // namespace

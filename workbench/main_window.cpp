@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFrame>
 #include <QKeyEvent>
@@ -64,7 +66,9 @@ void EnterFolder(const fs::path& folder) {
 }  // namespace
 
 MainWindow::MainWindow(Options options)
-    : options_(std::move(options)), keys_(std::make_unique<GeminiKeyStore>(options_.secrets)) {
+    : options_(std::move(options)),
+      keys_(std::make_unique<GeminiKeyStore>(options_.secrets,
+                                             [this](const std::string& w) { logMessage(kLogWarning, w); })) {
   setAcceptDrops(true);
   workspace_.log.SetDisplay([this](int level, const std::string& msg) {
     if (level <= projectPage_->verbosity()) logPage_->append(msg);
@@ -303,9 +307,7 @@ void MainWindow::showPreferences() {
   applyFontSize();
   projectPage_->setFileNameConvention(settings_.fileNameConvention);
   projectPage_->showIntegration(settings_.targetKind != 0);
-  std::string warning;
-  SavePreferences(*settingsFile_, settings_, *keys_, &warning);
-  if (!warning.empty()) logMessage(kLogWarning, warning);
+  SavePreferences(*settingsFile_, settings_, *keys_);
   updateGauge();
 }
 
@@ -352,9 +354,21 @@ void MainWindow::writeSession() {
   settings_.top = y();
   settings_.height = height();
   settings_.width = width();
-  std::string warning;
-  SaveSession(*settingsFile_, settings_, *keys_, &warning);
-  if (!warning.empty()) logMessage(kLogWarning, warning);
+  SaveSession(*settingsFile_, settings_, *keys_);
+  // The AI key is stored in the background; a store still running gets a
+  // short while to end, so the file can refer to the key, but never holds
+  // the closing window up for longer. One that ends later is dropped: the
+  // file keeps what it held.
+  if (!keys_->busy()) return;
+  QEventLoop wait;
+  QTimer poll;
+  QElapsedTimer clock;
+  clock.start();
+  connect(&poll, &QTimer::timeout, &wait, [&] {
+    if (!keys_->busy() || clock.hasExpired(options_.keyStoreCloseWaitMs)) wait.quit();
+  });
+  poll.start(10);
+  wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 // ------------------------------------------------------------- editor ----

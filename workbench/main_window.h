@@ -54,6 +54,8 @@ class MainWindow : public QMainWindow {
     QStringList arguments;
     // Where the AI key is kept; null means no secret store is available.
     SecretStore* secrets = nullptr;
+    // How long the closing window waits at most for the AI key's store.
+    int keyStoreCloseWaitMs = 5000;
     // The emulator integration's link and clock; null means the X11 display
     // and real waiting (tests pass fakes).
     EmulatorLink* emulatorLink = nullptr;

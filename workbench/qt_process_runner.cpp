@@ -12,13 +12,13 @@ ProcessResult QtProcessRunner::Run(const std::vector<std::string>& argv) {
   QStringList args;
   for (size_t i = 1; i < argv.size(); ++i) args << ShownName(argv[i]);
   process.setArguments(args);
-  process.setStandardErrorFile(QProcess::nullDevice());
   process.setStandardInputFile(QProcess::nullDevice());
   process.start();
   if (!process.waitForStarted(-1)) return r;
   r.started = true;
   process.waitForFinished(-1);
   r.output = process.readAllStandardOutput().toStdString();
+  r.errors = process.readAllStandardError().toStdString();
   r.crashed = process.exitStatus() != QProcess::NormalExit;
   r.exitCode = process.exitCode();
   return r;

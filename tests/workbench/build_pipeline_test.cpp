@@ -394,6 +394,21 @@ TEST_F(PostProc, PlaceholdersPerArgumentAndConfirmationRemembered) {
   EXPECT_EQ(rec.Count("sleep 2000"), 2);  // a refused command is not waited for
 }
 
+// A failing command's error output follows the failure in the log; the
+// window's log shows it at the warning level.
+TEST_F(PostProc, FailureShowsTheErrorOutput) {
+  MainWindow& f = OpenIt();
+  W<QLineEdit>(f, "EdCommand")->setText("sh -c \"echo done; echo oops >&2; echo '  second  ' >&2; exit 3\"");
+  W<QCheckBox>(f, "cbCommand")->setChecked(true);
+  ModalDriver d;
+  d.Click(QMessageBox::Yes);
+  f.buildProject();
+  EXPECT_EQ(d.unexpected, 0);
+  const std::string log = LogText(f);
+  EXPECT_NE(log.find(std::string(kExitStatus) + "3.\n-> oops\n-> second"), std::string::npos) << log;
+  EXPECT_TRUE(Logged(f, "-> done"));
+}
+
 // %TIME% and %DATE% (in any case) become the time of the run in the system's
 // long format without the time zone and the date in its short format; a
 // text with blanks stays one argument.

@@ -20,15 +20,26 @@ std::optional<std::string> FakeSecretStore::Read(const std::string& name, std::s
   return it->second;
 }
 
-bool FakeSecretStore::Write(const std::string& name, const std::string& value, std::string* error) {
-  if (!available) {
-    if (error) *error = "no store";
-    return false;
-  }
-  if (value.empty()) entries.erase(name);
+void FakeSecretStore::Write(const std::string& name, const std::string& value, WriteDone done) {
+  ++writes;
+  auto answer = [this, name, value, done] {
+    if (!available) {
+      done(false, "no store");
+      return;
+    }
+    if (value.empty()) entries.erase(name);
+    else
+      entries[name] = value;
+    done(true, {});
+  };
+  if (answerAfterMs < 0) held_.push_back(answer);
   else
-    entries[name] = value;
-  return true;
+    QTimer::singleShot(answerAfterMs, &answers_, answer);
+}
+
+void FakeSecretStore::Answer() {
+  for (auto& answer : held_) QTimer::singleShot(0, &answers_, answer);
+  held_.clear();
 }
 
 ModalDriver::ModalDriver() {
@@ -101,6 +112,7 @@ MainWindow& WorkbenchFixture::Start(const QStringList& args) {
   o.programPath = dir / "prog" / "quorvel";
   o.arguments = args;
   o.secrets = store;
+  o.keyStoreCloseWaitMs = keyStoreCloseWaitMs;
   o.emulatorLink = emulatorLink;
   o.sleeper = sleeper;
   o.geminiService = geminiService;

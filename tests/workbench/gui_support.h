@@ -38,13 +38,23 @@ T* W(QObject& root, const char* name) {
 // A menu item found by its control name.
 QAction* A(QObject& root, const char* name);
 
-// An in-memory secret store; available can be switched off.
+// An in-memory secret store. Writes answer from the event loop after
+// answerAfterMs; when it is negative they wait for Answer() (or never come).
+// A store that is not available fails every read and refuses every write.
 class FakeSecretStore : public SecretStore {
  public:
   bool available = true;
+  int answerAfterMs = 0;
   std::map<std::string, std::string> entries;
+  int writes = 0;  // writes started
   std::optional<std::string> Read(const std::string& name, std::string* error) override;
-  bool Write(const std::string& name, const std::string& value, std::string* error) override;
+  void Write(const std::string& name, const std::string& value, WriteDone done) override;
+  // Answers the writes held so far, from the event loop.
+  void Answer();
+
+ private:
+  std::vector<std::function<void()>> held_;
+  QObject answers_;  // the answers still to come end with the store
 };
 
 // Answers the modal dialogs that appear, one step per dialog, in order. A
@@ -83,6 +93,7 @@ class WorkbenchFixture {
   std::filesystem::path dir;
   FakeSecretStore secrets;
   SecretStore* store;  // what the window gets: &secrets, another store or none
+  int keyStoreCloseWaitMs = MainWindow::Options().keyStoreCloseWaitMs;
   // The emulator link and clock the window gets; null: the X11 display and
   // real waiting.
   EmulatorLink* emulatorLink = nullptr;

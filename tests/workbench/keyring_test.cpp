@@ -7,7 +7,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTest>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 #include "common/ini_file.h"
 #include "gui_support.h"
@@ -37,6 +40,24 @@ std::string StartKeyring(const fs::path& home) {
   if (!p.waitForFinished(10000) || p.exitCode() != 0) return "gnome-keyring-daemon failed";
   return {};
 }
+
+// Writes through the store and waits for its answer; the answer never comes
+// before Write returns.
+bool WriteAndWait(SecretStore& store, const std::string& name, const std::string& value, std::string* error) {
+  struct Answer {
+    std::optional<bool> ok;
+    std::string error;
+  };
+  auto answer = std::make_shared<Answer>();
+  store.Write(name, value, [answer](bool ok, const std::string& e) {
+    answer->ok = ok;
+    answer->error = e;
+  });
+  EXPECT_FALSE(answer->ok.has_value());
+  QTest::qWaitFor([&] { return answer->ok.has_value(); }, 30000);
+  if (error) *error = answer->ok ? answer->error : "no answer";
+  return answer->ok.value_or(false);
+}
 }  // namespace
 
 TEST(Keyring, KeyStoredEncryptedAndReadBack) {
@@ -45,8 +66,8 @@ TEST(Keyring, KeyStoredEncryptedAndReadBack) {
   if (!why.empty()) GTEST_SKIP() << why;
   auto store = MakeKeychainSecretStore("QuorvelTest");
   std::string err;
-  if (!store->Write("probe", "x", &err)) GTEST_SKIP() << "secret service not usable: " << err;
-  store->Write("probe", "", nullptr);
+  if (!WriteAndWait(*store, "probe", "x", &err)) GTEST_SKIP() << "secret service not usable: " << err;
+  EXPECT_TRUE(WriteAndWait(*store, "probe", "", &err)) << err;
 
   const std::string key = "AIzaTestKey-0123456789";
   {

@@ -6,18 +6,25 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 #include "common/ini_file.h"
 #include "gui_support.h"
 #include "workbench/texts.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+const std::string kStoredKeyRef = std::string(kSecretRefPrefix) + "Gemini/API-Key";
+std::string StoredKey(const WorkbenchFixture& fx) { return IniFile(fx.ini()).ReadString("Gemini", "API-Key"); }
+}  // namespace
 
 TEST(Startup, NoSettingsFileGivesEveryDefault) {
   WorkbenchFixture fx;
@@ -336,6 +343,7 @@ TEST(Preferences, OkStoresEverySettingAndATypedDevice) {
   EXPECT_FALSE(ini.ReadBool("Environment", "Mem32k", true));
   EXPECT_EQ(ini.ReadString("Environment", "FIAD"), "/fiad");
   EXPECT_EQ(ReadAll(fx.ini()).find("k-1"), std::string::npos);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return StoredKey(fx) == kStoredKeyRef; }));
   EXPECT_EQ(fx.secrets.entries["Gemini/API-Key"], "k-1");
   // A typed device survives the next start.
   fx.form.reset();
@@ -354,4 +362,80 @@ TEST(Preferences, OkTakesFontSize) {
   EXPECT_EQ(f.appSettings().fontSize, 9);
   EXPECT_EQ(W<QPlainTextEdit>(f, "xb")->font().pointSize(), 9);
   EXPECT_EQ(IniFile(fx.ini()).ReadInteger("Font", "Size", 0), 9);
+}
+
+// The AI key is stored in the background: while the secret store waits (for
+// the user to answer an unlock prompt, say) the window goes on handling the
+// user's input; the file refers to the key once the store has it.
+TEST(KeyStore, WindowTakesInputWhileTheKeyIsStored) {
+  WorkbenchFixture fx;
+  fx.secrets.answerAfterMs = -1;
+  MainWindow& f = fx.Start();
+  RunPreferences(f, [](PreferencesDialog* p) {
+    p->SetGeminiKey("k-slow");
+    p->accept();
+  });
+  EXPECT_EQ(fx.secrets.writes, 1);
+  EXPECT_EQ(StoredKey(fx), "");
+  // The Preferences returned with the store still waiting; the window's
+  // event loop runs on: a key typed from it reaches the editor.
+  QsciScintilla* editor = f.sxbPage().editor();
+  QTimer::singleShot(0, editor, [editor] { QTest::keyClick(editor, Qt::Key_X); });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return editor->text() == "x"; }));
+  EXPECT_TRUE(fx.secrets.entries.empty());  // the store has not answered
+  fx.secrets.Answer();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return StoredKey(fx) == kStoredKeyRef; }));
+  EXPECT_EQ(fx.secrets.entries["Gemini/API-Key"], "k-slow");
+  EXPECT_EQ(f.workspace().log.warnings(), 0);
+}
+
+// A refused or cancelled store: the key stays for this run with the warning,
+// the file gets no reference, and the close does not ask the store again.
+TEST(KeyStore, RefusedStoreKeepsTheKeyForThisRun) {
+  WorkbenchFixture fx;
+  MainWindow& f = fx.Start();
+  fx.secrets.available = false;
+  RunPreferences(f, [](PreferencesDialog* p) {
+    p->SetGeminiKey("k-new");
+    p->accept();
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return f.workspace().log.warnings() == 1; }));
+  EXPECT_NE(W<QPlainTextEdit>(f, "Log")->toPlainText().toStdString().find(kKeyStoreMissing), std::string::npos);
+  EXPECT_EQ(f.appSettings().geminiKey, "k-new");
+  EXPECT_EQ(StoredKey(fx), "");
+  ASSERT_TRUE(fx.Close());
+  EXPECT_EQ(fx.secrets.writes, 1);
+  EXPECT_EQ(StoredKey(fx), "");
+  EXPECT_EQ(ReadAll(fx.ini()).find("k-new"), std::string::npos);
+}
+
+// A store that does not answer never holds the closing window up: whether
+// the close started it (an older plain key moving into the store) or the
+// Preferences did, the close returns after its short wait and the file keeps
+// the key it held, so nothing is lost. An answer after the window is gone
+// changes nothing.
+TEST(KeyStore, CloseDoesNotWaitForAStoreThatNeverAnswers) {
+  for (const bool fromPreferences : {false, true}) {
+    WorkbenchFixture fx;
+    fx.secrets.answerAfterMs = -1;
+    fx.keyStoreCloseWaitMs = 300;
+    WriteAll(fx.ini(), "[Gemini]\nAPI-Key=legacy-key\n");
+    MainWindow& f = fx.Start();
+    if (fromPreferences) {
+      RunPreferences(f, [](PreferencesDialog* p) {
+        p->SetGeminiKey("k-new");
+        p->accept();
+      });
+    }
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(fx.Close());
+    EXPECT_LT(clock.elapsed(), 3000) << fromPreferences;
+    EXPECT_EQ(fx.secrets.writes, 1) << fromPreferences;
+    EXPECT_EQ(StoredKey(fx), "legacy-key") << fromPreferences;
+    fx.form.reset();
+    fx.secrets.Answer();
+    QTest::qWait(20);
+    EXPECT_EQ(StoredKey(fx), "legacy-key") << fromPreferences;
+  }
 }

@@ -1,6 +1,7 @@
 #include "workbench/model/app_settings.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 
 #include "common/file_util.h"
@@ -42,6 +43,8 @@ const SettingKey<AppSettings> kAppKeys[] = {
     {kGemini, "URL", &AppSettings::geminiUrl, kPreferences | kSession},
     {kGemini, "Model", &AppSettings::geminiModel, kSession},
 };
+
+bool IsReference(const std::string& stored) { return stored.rfind(kSecretRefPrefix, 0) == 0; }
 
 std::string Cut(const std::string& s, size_t max) { return s.size() > max ? s.substr(0, max) : s; }
 
@@ -105,20 +108,20 @@ AppSettings LoadAppSettings(const IniFile& ini) {
   return s;
 }
 
-void SavePreferences(IniFile& ini, const AppSettings& s, GeminiKeyStore& keys, std::string* warning) {
+void SavePreferences(IniFile& ini, const AppSettings& s, GeminiKeyStore& keys) {
   ini.Reload();               // keys another running workbench wrote meanwhile stay
   IniFile::Batch batch(ini);  // one write of the settings file
   SaveSettingKeys<AppSettings>(ini, kAppKeys, s, kPreferences);
-  keys.Write(ini, s.geminiKey, warning);
+  keys.Write(ini, s.geminiKey);
   batch.Commit();
 }
 
-void SaveSession(IniFile& ini, const AppSettings& s, GeminiKeyStore& keys, std::string* warning) {
+void SaveSession(IniFile& ini, const AppSettings& s, GeminiKeyStore& keys) {
   ini.Reload();
   IniFile::Batch batch(ini);
   SaveSettingKeys<AppSettings>(ini, kAppKeys, s, kSession);
   SaveSessionLists(ini, s);
-  keys.Write(ini, s.geminiKey, warning);
+  keys.Write(ini, s.geminiKey);
   batch.Commit();
 }
 
@@ -138,10 +141,16 @@ void AddRecentFile(AppSettings& s, const std::string& fileName) {
   r.resize(kRecentFileCount);
 }
 
+GeminiKeyStore::GeminiKeyStore(SecretStore* secrets, Warn warn) : secrets_(secrets), warn_(std::move(warn)) {}
+
 std::string GeminiKeyStore::Read(const IniFile& ini, std::string* warning) {
   const std::string stored = ini.ReadString(kGemini, kApiKey);
+  known_ = std::string();
   if (stored.empty()) return {};
-  if (stored.rfind(kSecretRefPrefix, 0) != 0) return stored;  // an older plain key
+  if (!IsReference(stored)) {
+    known_.reset();  // an older plain key: stored at the next write
+    return stored;
+  }
   std::optional<std::string> v;
   std::string err;
   if (secrets_) v = secrets_->Read(stored.substr(sizeof(kSecretRefPrefix) - 1), &err);
@@ -152,24 +161,67 @@ std::string GeminiKeyStore::Read(const IniFile& ini, std::string* warning) {
     if (warning) *warning = secrets_ ? kKeyStoreReadFailed : kKeyStoreMissing;
     return {};
   }
+  known_ = *v;
   return *v;
 }
 
-void GeminiKeyStore::Write(IniFile& ini, const std::string& key, std::string* warning) {
-  const std::string stored = ini.ReadString(kGemini, kApiKey);
+void GeminiKeyStore::Write(IniFile& ini, const std::string& key) {
+  if (known_ == key) return;  // unchanged: not stored (or asked for) again
   if (key.empty() && unreachable_) return;
+  known_ = key;
   if (key.empty()) {
-    if (secrets_ && stored.rfind(kSecretRefPrefix, 0) == 0) secrets_->Write(kSecretName, "", nullptr);
+    // The file stops referring to the key at once; the stored key is removed
+    // after any store still running.
+    const bool referred = IsReference(ini.ReadString(kGemini, kApiKey));
     ini.WriteString(kGemini, kApiKey, "");
-    return;
-  }
-  std::string err;
-  if (secrets_ && secrets_->Write(kSecretName, key, &err)) {
-    ini.WriteString(kGemini, kApiKey, std::string(kSecretRefPrefix) + kSecretName);
-    unreachable_ = false;
+    if (busy_) queued_ = key;
+    else if (secrets_ && referred)
+      Start(ini, key);
     return;
   }
   // No secret store: the key is kept for this run only and never written in
   // the clear; the file keeps what it held.
-  if (warning) *warning = kKeyStoreMissing;
+  if (!secrets_) {
+    if (warn_) warn_(kKeyStoreMissing);
+    return;
+  }
+  if (busy_) queued_ = key;
+  else
+    Start(ini, key);
+}
+
+void GeminiKeyStore::Start(IniFile& ini, const std::string& key) {
+  busy_ = true;
+  std::weak_ptr<bool> alive = alive_;
+  secrets_->Write(kSecretName, key, [this, alive, &ini, key](bool ok, const std::string&) {
+    if (alive.expired()) return;
+    Finished(ini, key, ok);
+  });
+}
+
+void GeminiKeyStore::Finished(IniFile& ini, const std::string& key, bool ok) {
+  busy_ = false;
+  // A newer key decides what the file refers to.
+  if (queued_ && *queued_ != key) {
+    const std::string next = *queued_;
+    queued_.reset();
+    Start(ini, next);
+    return;
+  }
+  queued_.reset();
+  if (key.empty()) return;  // the reference went at once; a stale entry harms nothing
+  if (!ok) {
+    // The file keeps what it held, so the next start reads the key stored
+    // before; this run keeps the new one.
+    if (warn_) warn_(kKeyStoreMissing);
+    return;
+  }
+  unreachable_ = false;
+  const std::string reference = std::string(kSecretRefPrefix) + kSecretName;
+  try {
+    ini.Reload();  // keys written since the save stay
+    if (ini.ReadString(kGemini, kApiKey) != reference) ini.WriteString(kGemini, kApiKey, reference);
+  } catch (const std::exception& e) {
+    if (warn_) warn_(e.what());
+  }
 }

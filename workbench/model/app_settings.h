@@ -5,6 +5,9 @@
 // recent files and the AI model are stored when the window closes
 // (SaveSession). Each save first reloads the file and writes its keys as one
 // write, so keys another running workbench stored meanwhile stay.
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,11 +63,10 @@ std::string IntegrationDevice(const AppSettings& s);
 // folder shortcut whose folder is gone is emptied). The AI key is not read here (see GeminiKeyStore).
 AppSettings LoadAppSettings(const IniFile& ini);
 // What the Preferences dialog's OK stores, and the AI key through keys.
-// warning: set when the key could only be kept for this run.
 class GeminiKeyStore;
-void SavePreferences(IniFile& ini, const AppSettings& s, GeminiKeyStore& keys, std::string* warning);
+void SavePreferences(IniFile& ini, const AppSettings& s, GeminiKeyStore& keys);
 // What the closing window stores, and the AI key through keys.
-void SaveSession(IniFile& ini, const AppSettings& s, GeminiKeyStore& keys, std::string* warning);
+void SaveSession(IniFile& ini, const AppSettings& s, GeminiKeyStore& keys);
 // The folder shortcuts alone, as the TIFILES Editor leaves them.
 void SaveDataDisks(IniFile& ini, const AppSettings& s);
 // Moves fileName to the front of the recent files (no duplicates), keeping
@@ -76,16 +78,41 @@ void AddRecentFile(AppSettings& s, const std::string& fileName);
 // secret store at the next write.
 class GeminiKeyStore {
  public:
-  explicit GeminiKeyStore(SecretStore* secrets) : secrets_(secrets) {}
+  // warn: how a warning about the key is reported (kKeyStoreMissing when a
+  // key could only be kept for this run); it may come after Write returned.
+  using Warn = std::function<void(const std::string& warning)>;
+  GeminiKeyStore(SecretStore* secrets, Warn warn);
+  GeminiKeyStore(const GeminiKeyStore&) = delete;
+  GeminiKeyStore& operator=(const GeminiKeyStore&) = delete;
   // The key the stored value refers to; empty (and a warning in warning)
   // when the secret store cannot be reached.
   std::string Read(const IniFile& ini, std::string* warning);
-  // Stores key; a warning (and no change of the file) when there is no
-  // secret store. A key that could not be read at start stays untouched
-  // while the key is empty.
-  void Write(IniFile& ini, const std::string& key, std::string* warning);
+  // Stores key when it differs from the key read or last handed in (a key
+  // the store refused is not offered again in this run). The store works in
+  // the background, so the caller never waits for it (it may ask the user
+  // to unlock it): once it has stored the key, the settings file is reloaded
+  // and gets the reference; a refused, cancelled or unanswered store leaves
+  // the file as it was and warns. Without a secret store the key is kept for
+  // this run only: a warning, the file unchanged. An empty key clears the
+  // reference at once and removes the stored key in the background; while
+  // the key could not be read at start, an empty key changes nothing. ini
+  // must outlive this object.
+  void Write(IniFile& ini, const std::string& key);
+  // A store started by Write has not answered yet.
+  bool busy() const { return busy_; }
 
  private:
+  void Start(IniFile& ini, const std::string& key);
+  void Finished(IniFile& ini, const std::string& key, bool ok);
+
   SecretStore* secrets_;
-  bool unreachable_ = false;
+  Warn warn_;
+  bool unreachable_ = false;  // the file refers to a key that could not be read
+  // The key the file stands for (read, or last handed to Write); none: an
+  // older plain key, stored at the next write.
+  std::optional<std::string> known_ = std::string();
+  bool busy_ = false;
+  std::optional<std::string> queued_;  // handed in while a store was running
+  // Answers that come after this object is gone are dropped.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -174,6 +174,11 @@ BuildReport RunBuild(const BuildRequest& rq, CountingLog& log, const BuildHooks&
   return report;
 }
 
+// The post-processing command's output in the log: its lines are cut to
+// this length, and of a failing command's error output this many lines show.
+constexpr size_t kLogLineMax = 255;
+constexpr int kErrorLinesShown = 10;
+
 void RunPostProcessing(const PostProcessRequest& rq, ProcessRunner& runner, Sleeper& sleeper, const TLogProc& log,
                        const std::function<bool(const std::string&, const std::vector<std::string>&)>& confirm) {
   const std::string command = TrimCtl(rq.command);
@@ -198,9 +203,21 @@ void RunPostProcessing(const PostProcessRequest& rq, ProcessRunner& runner, Slee
     problem = kExitStatus + std::to_string(r.exitCode) + ".";
   if (!r.output.empty()) {
     std::string line = kArrow + r.output;
-    if (line.size() > 255) line.resize(255);
+    if (line.size() > kLogLineMax) line.resize(kLogLineMax);
     log(kLogInfo, line);
   }
-  if (!problem.empty()) log(kLogWarning, problem);
+  if (!problem.empty()) {
+    log(kLogWarning, problem);
+    // The first lines the command wrote to its error output say why.
+    int shown = 0;
+    for (const std::string& raw : SplitLines(r.errors)) {
+      std::string line = TrimCtl(raw);
+      if (line.empty()) continue;
+      if (shown++ == kErrorLinesShown) break;
+      line = kArrow + line;
+      if (line.size() > kLogLineMax) line.resize(kLogLineMax);
+      log(kLogWarning, line);
+    }
+  }
   sleeper.Sleep(2000);
 }

@@ -96,7 +96,8 @@ BuildReport RunBuild(const BuildRequest& request, CountingLog& log, const BuildH
 // and its arguments first; the placeholders are then replaced inside each
 // argument in one pass, so a file name with blanks or quotes stays one
 // argument. confirm(command, argv) asks whether it may run; the command's
-// output and problems are logged; afterwards sleeper waits two seconds.
+// output and problems are logged (a failing command's problem with the first
+// ten lines of its error output); afterwards sleeper waits two seconds.
 struct PostProcessRequest {
   std::string command;  // as typed
   bool active = false;

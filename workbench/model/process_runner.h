@@ -9,12 +9,13 @@ struct ProcessResult {
   bool crashed = false;  // ended abnormally
   int exitCode = 0;
   std::string output;  // standard output
+  std::string errors;  // standard error
 };
 
 class ProcessRunner {
  public:
   virtual ~ProcessRunner() = default;
   // Runs argv[0] with the other entries as its arguments (no shell), with
-  // no input and standard error discarded, and waits for its end.
+  // no input, and waits for its end.
   virtual ProcessResult Run(const std::vector<std::string>& argv) = 0;
 };

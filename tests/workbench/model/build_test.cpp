@@ -202,7 +202,7 @@ namespace {
 
 struct FakeRunner : ProcessRunner {
   std::vector<std::vector<std::string>> calls;
-  ProcessResult result{true, false, 0, ""};
+  ProcessResult result{true, false, 0, "", ""};
   ProcessResult Run(const std::vector<std::string>& argv) override {
     calls.push_back(argv);
     return result;
@@ -247,9 +247,9 @@ TEST_F(PostProcessing, OutcomesAreLogged) {
     ProcessResult result;
     std::string warning;
   } cases[] = {
-      {{false, false, 0, ""}, std::string(kCannotStart) + "tool"},
-      {{true, true, 0, ""}, kCrashed},
-      {{true, false, 3, "done\n"}, std::string(kExitStatus) + "3."},
+      {{false, false, 0, "", ""}, std::string(kCannotStart) + "tool"},
+      {{true, true, 0, "", ""}, kCrashed},
+      {{true, false, 3, "done\n", ""}, std::string(kExitStatus) + "3."},
   };
   for (const Case& c : cases) {
     lines.all.clear();
@@ -263,9 +263,44 @@ TEST_F(PostProcessing, OutcomesAreLogged) {
   EXPECT_TRUE(lines.Has(kLogInfo, std::string(kArrow) + "done\n"));
   // Output is cut to 255 characters with its arrow.
   lines.all.clear();
-  runner.result = {true, false, 0, std::string(400, 'x')};
+  runner.result = {true, false, 0, std::string(400, 'x'), ""};
   RunPostProcessing(rq, runner, sleeper, log, confirm);
   EXPECT_TRUE(lines.Has(kLogInfo, kArrow + std::string(252, 'x')));
+}
+
+TEST_F(PostProcessing, FailureShowsTheFirstLinesOfTheErrorOutput) {
+  rq.command = "tool";
+  std::string errors = "\n  first problem  \r\n\t\n";
+  for (int i = 2; i <= 12; ++i) errors += "line " + std::to_string(i) + "\n";
+  errors += std::string(300, 'e');
+  struct Case {
+    ProcessResult result;
+    std::string problem;
+  } cases[] = {
+      {{true, false, 3, "", errors}, std::string(kExitStatus) + "3."},
+      {{true, true, 0, "", errors}, kCrashed},
+  };
+  for (const Case& c : cases) {
+    lines.all.clear();
+    runner.result = c.result;
+    RunPostProcessing(rq, runner, sleeper, log, confirm);
+    // The problem, then ten non-blank lines, trimmed, with the arrow.
+    using Line = std::pair<int, std::string>;
+    std::vector<Line> expected = {{kLogWarning, c.problem}, {kLogWarning, "-> first problem"}};
+    for (int i = 2; i <= 10; ++i) expected.emplace_back(kLogWarning, "-> line " + std::to_string(i));
+    ASSERT_GE(lines.all.size(), expected.size());
+    const std::vector<Line> tail(lines.all.end() - expected.size(), lines.all.end());
+    EXPECT_EQ(tail, expected) << c.problem;
+  }
+  // A long line is cut like the output; a command that succeeds shows none
+  // of its error output.
+  runner.result = {true, false, 1, "", std::string(300, 'e')};
+  RunPostProcessing(rq, runner, sleeper, log, confirm);
+  EXPECT_EQ(lines.all.back(), (std::make_pair(int(kLogWarning), kArrow + std::string(252, 'e'))));
+  lines.all.clear();
+  runner.result = {true, false, 0, "", "note\n"};
+  RunPostProcessing(rq, runner, sleeper, log, confirm);
+  for (const auto& l : lines.all) EXPECT_EQ(l.second.find("note"), std::string::npos);
 }
 
 TEST_F(PostProcessing, InactiveEmptyOrRefusedRunsNothing) {

@@ -3,9 +3,11 @@
 // and the project file's keys, scripts and cartridge values.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 
 #include "../../common/test_support.h"
+#include "common/file_util.h"
 #include "common/ini_file.h"
 #include "workbench/model/app_settings.h"
 #include "workbench/model/project_settings.h"
@@ -15,19 +17,47 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A secret store that answers writes only when the test says so.
 class MapSecrets : public SecretStore {
  public:
   bool available = true;
   std::map<std::string, std::string> entries;
+  struct Pending {
+    std::string name, value;
+    WriteDone done;
+  };
+  std::deque<Pending> pending;
   std::optional<std::string> Read(const std::string& name, std::string*) override {
     if (!available || !entries.count(name)) return std::nullopt;
     return entries[name];
   }
-  bool Write(const std::string& name, const std::string& value, std::string*) override {
-    if (!available) return false;
-    entries[name] = value;
-    return true;
+  void Write(const std::string& name, const std::string& value, WriteDone done) override {
+    pending.push_back({name, value, std::move(done)});
   }
+  // Answers the oldest write: ok stores it, else it is refused.
+  void Answer(bool ok) {
+    ASSERT_FALSE(pending.empty());
+    Pending p = std::move(pending.front());
+    pending.pop_front();
+    if (ok && p.value.empty()) entries.erase(p.name);
+    else if (ok)
+      entries[p.name] = p.value;
+    p.done(ok, ok ? "" : "refused");
+  }
+};
+
+const std::string kRef = std::string(kSecretRefPrefix) + "Gemini/API-Key";
+
+// Key stores whose warnings are collected.
+struct KeyStores : ::testing::Test {
+  TempDir dir;
+  IniFile ini{dir / "q.ini"};
+  MapSecrets secrets;
+  std::vector<std::string> warnings;
+  GeminiKeyStore::Warn warn = [this](const std::string& w) { warnings.push_back(w); };
+  GeminiKeyStore keys{&secrets, warn};
+  AppSettings s;
+  std::string ApiKey() { return IniFile(dir / "q.ini").ReadString("Gemini", "API-Key"); }
 };
 
 }  // namespace
@@ -75,13 +105,13 @@ TEST(AppSettings, EachSaveWritesItsOwnKeys) {
   TempDir dir;
   IniFile ini(dir / "q.ini");
   MapSecrets secrets;
-  GeminiKeyStore keys(&secrets);
+  GeminiKeyStore keys(&secrets, nullptr);
   AppSettings s;
   s.fontSize = 9;
   s.targetKind = 2;
   s.width = 1000;
   s.recentFiles = {"/w/a.sxb", "", "", ""};
-  SavePreferences(ini, s, keys, nullptr);
+  SavePreferences(ini, s, keys);
   EXPECT_EQ(ini.ReadInteger("Font", "Size", 0), 9);
   EXPECT_EQ(ini.ReadInteger("Integration", "Target", 0), 2);
   EXPECT_FALSE(ini.ValueExists("Window", "Width"));
@@ -89,7 +119,7 @@ TEST(AppSettings, EachSaveWritesItsOwnKeys) {
 
   TempDir dir2;
   IniFile ini2(dir2 / "q.ini");
-  SaveSession(ini2, s, keys, nullptr);
+  SaveSession(ini2, s, keys);
   EXPECT_EQ(ini2.ReadInteger("Window", "Width", 0), 1000);
   EXPECT_EQ(ini2.ReadString("Recent", "File1"), "/w/a.sxb");
   EXPECT_EQ(ini2.ReadString("DataDSK", "DSK4"), "");
@@ -120,32 +150,122 @@ TEST(AppSettings, FolderShortcutsAloneAndUncut) {
   EXPECT_EQ(back.dataDisks[3].path, (longDir / "x").string());
 }
 
-TEST(AppSettings, KeyOnlyInTheSecretStore) {
-  TempDir dir;
-  IniFile ini(dir / "q.ini");
-  MapSecrets secrets;
-  GeminiKeyStore keys(&secrets);
-  AppSettings s;
+// The key is stored in the background: the file refers to it only once the
+// store has answered, and is reloaded then, so keys written meanwhile stay.
+TEST_F(KeyStores, ReferenceWrittenWhenTheStoreSucceeded) {
   s.geminiKey = "k-123";
+  SaveSession(ini, s, keys);
+  EXPECT_TRUE(keys.busy());
+  EXPECT_EQ(ApiKey(), "");
+  IniFile other(dir / "q.ini");
+  other.WriteString("Font", "Size", "17");
+  secrets.Answer(true);
+  EXPECT_FALSE(keys.busy());
+  EXPECT_EQ(ApiKey(), kRef);
+  EXPECT_EQ(IniFile(dir / "q.ini").ReadInteger("Font", "Size", 0), 17);
+  std::string text;
+  ASSERT_TRUE(ReadFileBytes(dir / "q.ini", text));
+  EXPECT_EQ(text.find("k-123"), std::string::npos);
+  EXPECT_TRUE(warnings.empty());
   std::string warning;
-  SaveSession(ini, s, keys, &warning);
+  GeminiKeyStore next(&secrets, warn);
+  EXPECT_EQ(next.Read(ini, &warning), "k-123");
   EXPECT_EQ(warning, "");
-  EXPECT_EQ(ini.ReadString("Gemini", "API-Key"), std::string(kSecretRefPrefix) + "Gemini/API-Key");
-  EXPECT_EQ(keys.Read(ini, &warning), "k-123");
+  // The same key again is not stored again (the next run's close neither).
+  SaveSession(ini, s, keys);
+  SavePreferences(ini, s, next);
+  EXPECT_TRUE(secrets.pending.empty());
+}
 
-  // Without a store the key is kept for this run only; the file keeps its value.
-  GeminiKeyStore none(nullptr);
-  s.geminiKey = "k-456";
-  SavePreferences(ini, s, none, &warning);
-  EXPECT_EQ(warning, kKeyStoreMissing);
-  EXPECT_EQ(ini.ReadString("Gemini", "API-Key"), std::string(kSecretRefPrefix) + "Gemini/API-Key");
-  warning.clear();
+// A refused (or cancelled, or unanswered) store keeps the file as it was, so
+// the next start reads the key stored before; the key stays for this run and
+// is not offered again.
+TEST_F(KeyStores, RefusedStoreWarnsAndLeavesTheFile) {
+  for (const std::string& before : {std::string(), std::string("old-plain"), kRef}) {
+    ini.WriteString("Gemini", "API-Key", before);
+    warnings.clear();
+    GeminiKeyStore store(&secrets, warn);
+    store.Read(ini, nullptr);
+    s.geminiKey = "k-new";
+    SavePreferences(ini, s, store);
+    secrets.Answer(false);
+    EXPECT_EQ(warnings, std::vector<std::string>{kKeyStoreMissing}) << before;
+    EXPECT_EQ(ApiKey(), before);
+    EXPECT_FALSE(store.busy());
+    SaveSession(ini, s, store);
+    EXPECT_TRUE(secrets.pending.empty()) << before;
+  }
+}
+
+TEST_F(KeyStores, WithoutAStoreTheKeyIsKeptForThisRunOnly) {
+  ini.WriteString("Gemini", "API-Key", kRef);
+  GeminiKeyStore none(nullptr, warn);
+  std::string warning;
   EXPECT_EQ(none.Read(ini, &warning), "");
   EXPECT_EQ(warning, kKeyStoreMissing);
+  s.geminiKey = "k-456";
+  SavePreferences(ini, s, none);
+  EXPECT_EQ(warnings, std::vector<std::string>{kKeyStoreMissing});
+  EXPECT_EQ(ApiKey(), kRef);
   // A key that could not be read is not removed by an empty key.
   s.geminiKey.clear();
-  SaveSession(ini, s, none, nullptr);
-  EXPECT_EQ(ini.ReadString("Gemini", "API-Key"), std::string(kSecretRefPrefix) + "Gemini/API-Key");
+  SaveSession(ini, s, none);
+  EXPECT_EQ(ApiKey(), kRef);
+}
+
+// Keys handed in while a store runs wait for it; the newest decides what the
+// file refers to. An empty key drops the reference at once and removes the
+// stored key after the store running.
+TEST_F(KeyStores, NewerKeysWaitForTheRunningStore) {
+  s.geminiKey = "k-1";
+  SavePreferences(ini, s, keys);
+  s.geminiKey = "k-2";
+  SavePreferences(ini, s, keys);
+  ASSERT_EQ(secrets.pending.size(), 1u);
+  secrets.Answer(true);
+  EXPECT_EQ(ApiKey(), "");  // k-1 is no longer wanted
+  ASSERT_EQ(secrets.pending.size(), 1u);
+  EXPECT_EQ(secrets.pending.front().value, "k-2");
+  secrets.Answer(true);
+  EXPECT_EQ(ApiKey(), kRef);
+  EXPECT_EQ(secrets.entries["Gemini/API-Key"], "k-2");
+
+  s.geminiKey = "k-3";
+  SavePreferences(ini, s, keys);
+  s.geminiKey.clear();
+  SaveSession(ini, s, keys);
+  EXPECT_EQ(ApiKey(), "");  // at once
+  secrets.Answer(true);
+  EXPECT_EQ(ApiKey(), "");
+  ASSERT_EQ(secrets.pending.size(), 1u);
+  EXPECT_EQ(secrets.pending.front().value, "");
+  secrets.Answer(true);
+  EXPECT_TRUE(secrets.entries.empty());
+  EXPECT_EQ(ApiKey(), "");
+  EXPECT_TRUE(warnings.empty());
+
+  // Cleared and set again while its store runs: the reference comes back.
+  s.geminiKey = "k-4";
+  SavePreferences(ini, s, keys);
+  s.geminiKey.clear();
+  SavePreferences(ini, s, keys);
+  s.geminiKey = "k-4";
+  SavePreferences(ini, s, keys);
+  secrets.Answer(true);
+  EXPECT_TRUE(secrets.pending.empty());
+  EXPECT_EQ(ApiKey(), kRef);
+}
+
+// An answer that comes after the window (and its key store) is gone changes
+// nothing.
+TEST_F(KeyStores, LateAnswerAfterTheStoreIsGone) {
+  {
+    GeminiKeyStore gone(&secrets, warn);
+    s.geminiKey = "k-late";
+    SaveSession(ini, s, gone);
+  }
+  secrets.Answer(true);
+  EXPECT_EQ(ApiKey(), "");
 }
 
 TEST(AppSettings, RecentFilesMoveToTheFront) {
