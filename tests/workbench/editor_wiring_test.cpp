@@ -184,7 +184,7 @@ TEST(EditorWiring, DoubleClickJumpsAndJumpsBackNewForgetsTheHistory) {
   EXPECT_EQ(e.firstVisible(), 75);
   f.newProgram();
   f.sxbPage().setText(JumpProgram());
-  e.editor->setFirstVisibleLine(70);
+  e.editor->setFirstVisibleLine(80);
   QApplication::processEvents();
   e.doubleClick(e.lineStart(85) + 3);
   EXPECT_EQ(e.firstVisible(), 0);

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QSslSocket>
 #include <QTabWidget>
@@ -536,6 +537,8 @@ void PreferencesDialog::CheckAssemblerPath() {
 }
 
 void PreferencesDialog::UpdateRuntimeInclude() {
+  if (updating_include_) return;
+  QScopedValueRollback<bool> busy(updating_include_, true);
   IncludeUpdateResult r;
   try {
     r = UpdateAssemblerInclude(FileName(assemblerEdit_->text()), FileName(runtimeDirEdit_->text()), prev_include_dir_);

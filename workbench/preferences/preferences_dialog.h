@@ -178,6 +178,9 @@ class PreferencesDialog : public QDialog {
   QPushButton* cancelButton_ = nullptr;
 
   std::string prev_include_dir_;
+  // True while the INCLUDE list is being updated: the focus leaving the
+  // field for the update's own message box must not start a second update.
+  bool updating_include_ = false;
   Snapshot shown_{};
   PatchSender patch_sender_;
   UiHooks ui_;

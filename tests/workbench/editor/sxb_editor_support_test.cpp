@@ -234,7 +234,8 @@ TEST_F(EditorTest, DoubleClickJumpsAndJumpsBack) {
   EXPECT_EQ(firstVisible(), 25);                         // line 31 (1-based) less five
   EXPECT_EQ(support->jumpHistory().size(), 0u);
   EXPECT_EQ(selection(), "RETURN");  // the caret and selection stay
-  editor->setFirstVisibleLine(60);
+  editor->setFirstVisibleLine(80);   // RETURN in sight whatever the font's height
+  QApplication::processEvents();
   doubleClick(send(Sci::SCI_POSITIONFROMLINE, 85) + 3);
   EXPECT_EQ(firstVisible(), 0);  // empty history: the first line
 
