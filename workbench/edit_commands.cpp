@@ -272,17 +272,24 @@ void ChangeMemoLines(QPlainTextEdit* memo, F change) {
 
 }  // namespace
 
-void EditCommands::replaceOne() {
+std::optional<EditCommands::Replacement> EditCommands::replacementForEditor(bool all) {
   if (!replaceDialog_) createReplaceDialog();
-  const std::string needle = S(replaceFind_->text());
-  const std::string with = S(replaceWith_->text());
-  const bool matchCase = replaceMatchCase_->isChecked();
+  Replacement r{S(replaceFind_->text()), S(replaceWith_->text()), replaceMatchCase_->isChecked()};
   if (currentPage() == Page::kXb) {
     ChangeMemoLines(Memo(&window_.xbPage(), "xb"),
-                    [&](std::string_view line) { return ReplaceInLine(line, needle, with, false, matchCase); });
-    return;
+                    [&](std::string_view line) { return ReplaceInLine(line, r.needle, r.with, all, r.matchCase); });
+    return std::nullopt;
   }
-  if (currentPage() != Page::kSxb) return;
+  if (currentPage() != Page::kSxb) return std::nullopt;
+  return r;
+}
+
+void EditCommands::replaceOne() {
+  const std::optional<Replacement> r = replacementForEditor(false);
+  if (!r) return;
+  const std::string& needle = r->needle;
+  const std::string& with = r->with;
+  const bool matchCase = r->matchCase;
   // The match at the selection (or the next one) is replaced and the one
   // after it selected.
   QsciScintilla* ed = editor();
@@ -299,16 +306,11 @@ void EditCommands::replaceOne() {
 }
 
 void EditCommands::replaceAll() {
-  if (!replaceDialog_) createReplaceDialog();
-  const std::string needle = S(replaceFind_->text());
-  const std::string with = S(replaceWith_->text());
-  const bool matchCase = replaceMatchCase_->isChecked();
-  if (currentPage() == Page::kXb) {
-    ChangeMemoLines(Memo(&window_.xbPage(), "xb"),
-                    [&](std::string_view line) { return ReplaceInLine(line, needle, with, true, matchCase); });
-    return;
-  }
-  if (currentPage() != Page::kSxb) return;
+  const std::optional<Replacement> r = replacementForEditor(true);
+  if (!r) return;
+  const std::string& needle = r->needle;
+  const std::string& with = r->with;
+  const bool matchCase = r->matchCase;
   if (TrimCtl(with).empty()) {
     const QString q = Q("Do you really want to replace all >" + needle + "< with >" + with + "< ?");
     if (QMessageBox::question(replaceDialog_, "Confirmation", q, QMessageBox::Yes | QMessageBox::No) !=

@@ -7,6 +7,7 @@
 // are enabled on the SXB page only. Each change of the editor's text is one
 // undo step.
 #include <QObject>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,16 @@ class EditCommands : public QObject {
 
  private:
   enum class Page { kSxb, kXb, kAssembler, kLog, kVariables, kOther };
+  // What the Replace dialog asks for.
+  struct Replacement {
+    std::string needle;
+    std::string with;
+    bool matchCase = false;
+  };
+  // The dialog's texts when the SXB page shows. On the XB page the text is
+  // replaced line by line at once (all or the first match of each line) and
+  // nothing is returned; on other pages nothing happens.
+  std::optional<Replacement> replacementForEditor(bool all);
   Page currentPage() const;
   void pageChanged();
   // Undo is offered on the SXB page while the editor has a step to undo.
