@@ -15,9 +15,6 @@ namespace {
 // The image buffer is 1 MiB whatever the input; lists are a few lines.
 constexpr size_t kMaxInput = 64 * 1024;
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -30,13 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string file(in.Rest());
 
   std::vector<CartRow> rows = CartListFromText(list);
-  Check(CartListFromText(CartListToText(rows)) == rows);
+  fuzz::Check(CartListFromText(CartListToText(rows)) == rows);
   const CartPatchResult r = CartPatch(image, rows, base, flags & 1, [&](const std::string&, std::string& bytes) {
     bytes = file;
     return true;
   });
   if (r.ok) {
-    Check(r.entries.size() == rows.size());
+    fuzz::Check(r.entries.size() == rows.size());
     CartHexLines(r.image, static_cast<int64_t>(r.image.size()) / 2);
   }
   CartSortRows(rows);

@@ -15,10 +15,6 @@ namespace {
 // themselves sector after sector, so small inputs reach all of them.
 constexpr size_t kMaxInput = 256 * 1024;
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
 void CellCommands(const ti::TCell& cell) {
   ti::CellNumber(cell);
   for (void (*command)(ti::TCell&) :
@@ -48,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ti::TFileDescriptor desc;
   if (!ti::BuildDataFile(file, built, desc, error)) return 0;
   ti::TDataFile again;
-  Check(ti::ParseDataFile(built, "built", again, error));
-  Check(again.Internal == file.Internal && again.Variable == file.Variable && again.RecordLength == file.RecordLength);
+  fuzz::Check(ti::ParseDataFile(built, "built", again, error));
+  fuzz::Check(again.Internal == file.Internal && again.Variable == file.Variable &&
+              again.RecordLength == file.RecordLength);
   return 0;
 }

@@ -89,6 +89,12 @@ class Input {
   std::string_view rest_;
 };
 
+// A property a harness checks: a broken one ends the run as a crash, which
+// the fuzzer reports with its input.
+inline void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
 // The source folder of the project (the shipped lib/ and test data).
 inline std::filesystem::path SourceDir() { return QUORVEL_SOURCE_DIR; }
 

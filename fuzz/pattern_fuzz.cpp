@@ -14,9 +14,6 @@
 namespace {
 constexpr size_t kMaxInput = 16 * 1024;
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -28,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int mode = flags & 3;
 
   const std::string hex = PatternModel::ParseHexLine(text, mode);
-  Check(hex.size() == (mode == 0 ? 16u : 64u));
-  for (char c : hex) Check(std::isxdigit(static_cast<unsigned char>(c)));
+  fuzz::Check(hex.size() == (mode == 0 ? 16u : 64u));
+  for (char c : hex) fuzz::Check(std::isxdigit(static_cast<unsigned char>(c)));
   PatternModel::ValidatePatternEntry(text, code);
 
   CharSetStore store;
@@ -46,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     model.HexLineToGrid(line);
     std::string upper = line;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    Check(model.GridHex() == upper);
+    fuzz::Check(model.GridHex() == upper);
   }
   model.StoreShownBlocks();
   model.TransformPattern(1 + flags % 5);

@@ -12,19 +12,15 @@
 namespace {
 constexpr size_t kMaxInput = 4096;
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
 bool IsZero(const ti::TRadix100& r) { return r[0] == 0 && r[1] == 0; }
 
 // A valid number survives being shown and read again (zero is any number
 // whose first word is 0).
 void RoundTrip(const ti::TRadix100& r) {
   const std::string shown = ti::Radix100ToStr(r);
-  Check(ti::IsNumberText(shown));
+  fuzz::Check(ti::IsNumberText(shown));
   const auto back = ti::StrToRadix100(shown);
-  Check(back.has_value() && (IsZero(r) ? IsZero(*back) : *back == r));
+  fuzz::Check(back.has_value() && (IsZero(r) ? IsZero(*back) : *back == r));
 }
 }  // namespace
 
@@ -33,15 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view in(reinterpret_cast<const char*>(data), size);
   ti::IsNumberText(in);
   if (const auto r = ti::StrToRadix100(in)) {
-    Check(ti::IsRadix100(*r));
+    fuzz::Check(ti::IsRadix100(*r));
     RoundTrip(*r);
   }
   const ti::TRadix100 bytes = ti::BytesToRadix100(in);
   ti::Radix100CouldBeText(bytes);
-  Check(ti::IsRadix100Str(in) == (in.size() >= 8 && ti::IsRadix100(bytes)));
+  fuzz::Check(ti::IsRadix100Str(in) == (in.size() >= 8 && ti::IsRadix100(bytes)));
   if (ti::IsRadix100(bytes)) {
-    Check(ti::Radix100ToBytes(bytes) ==
-          std::string(in.substr(0, 8)) + std::string(in.size() < 8 ? 8 - in.size() : 0, '\0'));
+    fuzz::Check(ti::Radix100ToBytes(bytes) ==
+                std::string(in.substr(0, 8)) + std::string(in.size() < 8 ? 8 - in.size() : 0, '\0'));
     RoundTrip(bytes);
   }
   return 0;
