@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "language/charset_files.h"
 #include "language/xb_import.h"
+#include "tools/cart_patch.h"
 #include "tools/ui/char_page.h"
 #include "tools/ui/import_label_dialog.h"
 #include "workbench/main_window.h"
@@ -305,9 +306,22 @@ void MainWindow::saveProgramAs() {
     restore();
     throw;
   }
-  if (ok && !ws.sxbFile.empty()) projectPage_->replaceScriptsByDefaults();
-  else
+  if (!ok || ws.sxbFile.empty()) {
     restore();
+    return;
+  }
+  projectPage_->replaceScriptsByDefaults();
+  // The short names and the cartridge list were entered for this program:
+  // under its new name it keeps them.
+  std::vector<std::pair<std::string, std::string>> entered{
+      {fields.crossRefFile, projectPage_->settings().crossRefFile}};
+  const auto oldCart = CartPatchListPath(projectFile);
+  const auto newCart = CartPatchListPath(projectPage_->projectFile());
+  if (oldCart && newCart) entered.emplace_back(oldCart->string(), newCart->string());
+  for (const auto& [from, to] : entered) {
+    std::string error;
+    if (!CarryOverUserFile(from, to, &error)) logMessage(kLogWarning, error);
+  }
 }
 
 void MainWindow::dropFile(const std::string& fileName) {

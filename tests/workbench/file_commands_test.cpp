@@ -188,6 +188,28 @@ TEST_F(Flow, SaveAsGivesNewNamesAndFreshScripts) {
   EXPECT_EQ(f.workspace().sxbFile, (work() / "copy.sxb").string());
 }
 
+// The short names typed on the Variables page and the cartridge list stay
+// with the program under its new name; the old program keeps its own.
+TEST_F(Flow, SaveAsKeepsShortNamesAndCartList) {
+  fs::path a = Make("a.sxb", "SCORE=1\n");
+  const std::string vxr = "SCORE                                   SC      100\r\n";
+  const std::string cart =
+      "Bank;Number;File;Padding;Offset;Length;>>;Size;Entry;Comment;Sort\r\n0;0;x.bin;;;;;missing;;;0010000\r\n";
+  WriteAll(work() / "a.vxr", vxr);
+  WriteAll(work() / "a.cart", cart);
+  MainWindow& f = fx.Start();
+  ASSERT_TRUE(f.loadProgram(a.string()));
+  ModalDriver d;
+  d.ChooseFile((work() / "game.sxb").string());
+  f.saveProgramAs();
+  ASSERT_EQ(f.workspace().sxbFile, (work() / "game.sxb").string());
+  EXPECT_EQ(W<QLineEdit>(f, "EdFileVXR")->text().toStdString(), (work() / "game.vxr").string());
+  EXPECT_EQ(ReadAll(work() / "game.vxr"), vxr);
+  EXPECT_EQ(ReadAll(work() / "game.cart"), cart);
+  EXPECT_EQ(ReadAll(work() / "a.vxr"), vxr);
+  EXPECT_EQ(ReadAll(work() / "a.cart"), cart);
+}
+
 TEST_F(Flow, DropAsksThenSavesAndLoads) {
   fs::path a = Make("a.sxb", "A=1\n");
   fs::path b = Make("b.sxb", "B=1\n");
