@@ -311,6 +311,9 @@ void MainWindow::saveProgramAs() {
     return;
   }
   projectPage_->replaceScriptsByDefaults();
+  // The project file under the new name holds these scripts at once: opened
+  // again before any other save, it must not load or run the old program.
+  saveProgram();
   // The short names and the cartridge list were entered for this program:
   // under its new name it keeps them.
   std::vector<std::pair<std::string, std::string>> entered{

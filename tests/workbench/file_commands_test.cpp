@@ -180,6 +180,11 @@ TEST_F(Flow, SaveAsGivesNewNamesAndFreshScripts) {
   EXPECT_EQ(W<QLineEdit>(f, "EdFileXB")->text().toStdString(), (work() / "copy").string());
   EXPECT_EQ(W<QPlainTextEdit>(f, "MemoIntLoad")->toPlainText().toStdString(), "OLD DSK2.copy :RET.");
   EXPECT_EQ(ReadAll(work() / "copy.sxb"), "A=1\n");
+  // The new project file has them already: opened again without another
+  // save, Load does not load the old program.
+  f.newProgram();
+  ASSERT_TRUE(f.loadProgram((work() / "copy.sxb").string()));
+  EXPECT_EQ(W<QPlainTextEdit>(f, "MemoIntLoad")->toPlainText().toStdString(), "OLD DSK2.copy :RET.");
   // A cancelled Save as keeps the old name.
   d.CancelDialog();
   d.Click(QMessageBox::Ok);
