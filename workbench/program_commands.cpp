@@ -57,7 +57,8 @@ std::string ResolveName(const std::string& name) {
 
 bool MainWindow::confirmUnsavedEdits(bool* discarded) {
   if (discarded) *discarded = false;
-  if (!sxbPage_->isModified() && !saveFailed_) return true;
+  charPage_->syncNow();  // a pattern drawn a moment ago counts too
+  if (!sxbPage_->isModified() && !saveFailed_ && !workspace_.charSetsChanged()) return true;
   if (workspace_.sxbFile.empty() && TrimCtl(sxbPage_->text()).empty()) return true;
   auto answer =
       QMessageBox::question(this, texts::kCaption, texts::kUnsavedText,
@@ -90,6 +91,7 @@ void MainWindow::clearProgram() {
   logPage_->clear();
   workspace_.charSets.InitCharSets();
   charPage_->charSetsReset();
+  workspace_.markCharSetsSaved();
   workspace_.log.ResetCounts();
   workspace_.customAsmEmbedded = false;
   sxbPage_->clearJumpHistory();
@@ -140,6 +142,7 @@ bool MainWindow::loadProgram(const std::string& fileName) {
     logMessage(kLogWarning, e.what());
   }
   charPage_->charSetsReset();
+  ws.markCharSetsSaved();
   if (!loaded) logMessage(kLogInfo, kCharsetFile + p.charSetFile + kNotLoaded);
   logMessage(kLogHeading, kFile + ws.sxbFile + kLoaded);
   checkProgramName();
@@ -238,6 +241,7 @@ bool MainWindow::saveProgram() {
   p.cartPatch = ws.cartPatch;
   SaveProjectSettings(*ws.project, p);
   sxbPage_->setModified(false);
+  ws.markCharSetsSaved();
   saveFailed_ = false;
   addRecentFile(ws.sxbFile);
   return true;

@@ -10,10 +10,12 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QUrl>
 
 #include "common/ini_file.h"
 #include "gui_support.h"
+#include "tools/ui/char_page.h"
 #include "workbench/texts.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +44,36 @@ TEST_F(Flow, NewAsksAndCancelKeepsTheText) {
   EXPECT_EQ(d.pending(), 0u);
   EXPECT_EQ(d.texts.at(0), texts::kUnsavedText);
   EXPECT_EQ(f.sxbPage().text(), "PRINT \"KEEP\"");
+}
+
+// Characters drawn on the Char page are unsaved work as typed text is: New
+// asks before it drops them, and Save writes them into the program's files.
+TEST_F(Flow, NewAsksForDrawnCharacters) {
+  fs::path a = Make("a.sxb", "A=1\n");
+  MainWindow& f = fx.Start();
+  ASSERT_TRUE(f.loadProgram(a.string()));
+  ASSERT_FALSE(f.sxbPage().editor()->isModified());
+  f.workspace().charSets.SetPattern(2, 5, "FF818181818181FF");
+  f.charPage().charSetsReset();
+  ModalDriver d;
+  d.Click(QMessageBox::Cancel);
+  f.newProgram();
+  EXPECT_EQ(d.pending(), 0u);
+  ASSERT_EQ(d.texts.size(), 1u);
+  EXPECT_EQ(d.texts.at(0), texts::kUnsavedText);
+  EXPECT_EQ(f.workspace().charSets.Entry(2, 5).Pattern, "FF818181818181FF");
+  d.Click(QMessageBox::Save);
+  f.newProgram();
+  EXPECT_EQ(d.pending(), 0u);
+  EXPECT_NE(ReadAll(work() / "a.cset").find("3005,\"FF818181818181FF\""), std::string::npos);
+  // Loaded again, with characters only chosen in the table, nothing is asked.
+  ASSERT_TRUE(f.loadProgram(a.string()));
+  EXPECT_EQ(f.workspace().charSets.Entry(2, 5).Pattern, "FF818181818181FF");
+  W<QTableWidget>(f, "ctab")->setCurrentCell(7, 0);
+  W<QTableWidget>(f, "ctab")->setCurrentCell(9, 0);
+  QApplication::processEvents();
+  f.newProgram();
+  EXPECT_EQ(d.texts.size(), 2u);
 }
 
 TEST_F(Flow, NewDiscardClearsEverything) {
