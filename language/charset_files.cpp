@@ -35,7 +35,7 @@ int HexValue(char c) {
 
 }  // namespace
 
-bool SaveCharSetFile(const CharSetStore& store, const std::filesystem::path& file_name) {
+std::string CharSetFileText(const CharSetStore& store) {
   std::string out;
   for (int set = 0; set < kCharSetCount; ++set) {
     for (int code = 0; code < kCharCodeCount; ++code) {
@@ -57,7 +57,11 @@ bool SaveCharSetFile(const CharSetStore& store, const std::filesystem::path& fil
     }
   }
   out += "\r\n";
-  WriteFileAtomic(file_name, out);
+  return out;
+}
+
+bool SaveCharSetFile(const CharSetStore& store, const std::filesystem::path& file_name) {
+  WriteFileAtomic(file_name, CharSetFileText(store));
   return true;
 }
 

@@ -32,6 +32,8 @@ inline constexpr const char* kMsgFontCantRead = "Font-File can't be read: ";
 inline constexpr const char* kMsgFontTooShort = "Font-File too short: ";
 inline constexpr const char* kMsgFontNotHex = "Font-File not written: the pattern of character #";
 
+// The text of the ".cset" file of store.
+std::string CharSetFileText(const CharSetStore& store);
 // Writes the ".cset" file of store whole or not at all and returns true.
 // Throws FileError when it cannot be written.
 bool SaveCharSetFile(const CharSetStore& store, const std::filesystem::path& file_name);

@@ -469,7 +469,9 @@ void MainWindow::showManual() {
   if (!fs::is_regular_file(manual, ec) && fs::is_regular_file(programFolder() / "README.md", ec))
     manual = programFolder() / "README.md";
   if (fs::is_regular_file(manual, ec)) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ShownName(manual.string())));
+    // Without a program to show it the command would otherwise do nothing.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ShownName(manual.string()))))
+      logMessage(kLogError, texts::kManual + manual.string() + texts::kCannotOpen);
   } else {
     logMessage(kLogError, texts::kManual + manual.string() + texts::kNotFoundDot);
   }

@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "language/charset_files.h"
 #include "language/xb_import.h"
+#include "tools/cart_patch.h"
 #include "tools/ui/char_page.h"
 #include "tools/ui/import_label_dialog.h"
 #include "workbench/main_window.h"
@@ -56,7 +57,8 @@ std::string ResolveName(const std::string& name) {
 
 bool MainWindow::confirmUnsavedEdits(bool* discarded) {
   if (discarded) *discarded = false;
-  if (!sxbPage_->isModified() && !saveFailed_) return true;
+  charPage_->syncNow();  // a pattern drawn a moment ago counts too
+  if (!sxbPage_->isModified() && !saveFailed_ && !workspace_.charSetsChanged()) return true;
   if (workspace_.sxbFile.empty() && TrimCtl(sxbPage_->text()).empty()) return true;
   auto answer =
       QMessageBox::question(this, texts::kCaption, texts::kUnsavedText,
@@ -89,6 +91,7 @@ void MainWindow::clearProgram() {
   logPage_->clear();
   workspace_.charSets.InitCharSets();
   charPage_->charSetsReset();
+  workspace_.markCharSetsSaved();
   workspace_.log.ResetCounts();
   workspace_.customAsmEmbedded = false;
   sxbPage_->clearJumpHistory();
@@ -139,6 +142,7 @@ bool MainWindow::loadProgram(const std::string& fileName) {
     logMessage(kLogWarning, e.what());
   }
   charPage_->charSetsReset();
+  ws.markCharSetsSaved();
   if (!loaded) logMessage(kLogInfo, kCharsetFile + p.charSetFile + kNotLoaded);
   logMessage(kLogHeading, kFile + ws.sxbFile + kLoaded);
   checkProgramName();
@@ -237,6 +241,7 @@ bool MainWindow::saveProgram() {
   p.cartPatch = ws.cartPatch;
   SaveProjectSettings(*ws.project, p);
   sxbPage_->setModified(false);
+  ws.markCharSetsSaved();
   saveFailed_ = false;
   addRecentFile(ws.sxbFile);
   return true;
@@ -305,9 +310,25 @@ void MainWindow::saveProgramAs() {
     restore();
     throw;
   }
-  if (ok && !ws.sxbFile.empty()) projectPage_->replaceScriptsByDefaults();
-  else
+  if (!ok || ws.sxbFile.empty()) {
     restore();
+    return;
+  }
+  projectPage_->replaceScriptsByDefaults();
+  // The project file under the new name holds these scripts at once: opened
+  // again before any other save, it must not load or run the old program.
+  saveProgram();
+  // The short names and the cartridge list were entered for this program:
+  // under its new name it keeps them.
+  std::vector<std::pair<std::string, std::string>> entered{
+      {fields.crossRefFile, projectPage_->settings().crossRefFile}};
+  const auto oldCart = CartPatchListPath(projectFile);
+  const auto newCart = CartPatchListPath(projectPage_->projectFile());
+  if (oldCart && newCart) entered.emplace_back(oldCart->string(), newCart->string());
+  for (const auto& [from, to] : entered) {
+    std::string error;
+    if (!CarryOverUserFile(from, to, &error)) logMessage(kLogWarning, error);
+  }
 }
 
 void MainWindow::dropFile(const std::string& fileName) {

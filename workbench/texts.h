@@ -26,6 +26,7 @@ inline constexpr char kOpeningManual[] = "Opening Quorvel manual.";
 inline constexpr char kCallingWebsite[] = "Calling Quorvel Website.";
 inline constexpr char kFailed[] = "Failed.";
 inline constexpr char kManual[] = "Manual ";
+inline constexpr char kCannotOpen[] = " can't be opened: no program to show it is set up.";
 inline constexpr char kNotFoundDot[] = " not found.";
 inline constexpr char kCharsetFile[] = "Charset File ";
 inline constexpr char kNotLoaded[] = " not loaded.";

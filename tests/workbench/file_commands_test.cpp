@@ -10,10 +10,12 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QUrl>
 
 #include "common/ini_file.h"
 #include "gui_support.h"
+#include "tools/ui/char_page.h"
 #include "workbench/texts.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +44,36 @@ TEST_F(Flow, NewAsksAndCancelKeepsTheText) {
   EXPECT_EQ(d.pending(), 0u);
   EXPECT_EQ(d.texts.at(0), texts::kUnsavedText);
   EXPECT_EQ(f.sxbPage().text(), "PRINT \"KEEP\"");
+}
+
+// Characters drawn on the Char page are unsaved work as typed text is: New
+// asks before it drops them, and Save writes them into the program's files.
+TEST_F(Flow, NewAsksForDrawnCharacters) {
+  fs::path a = Make("a.sxb", "A=1\n");
+  MainWindow& f = fx.Start();
+  ASSERT_TRUE(f.loadProgram(a.string()));
+  ASSERT_FALSE(f.sxbPage().editor()->isModified());
+  f.workspace().charSets.SetPattern(2, 5, "FF818181818181FF");
+  f.charPage().charSetsReset();
+  ModalDriver d;
+  d.Click(QMessageBox::Cancel);
+  f.newProgram();
+  EXPECT_EQ(d.pending(), 0u);
+  ASSERT_EQ(d.texts.size(), 1u);
+  EXPECT_EQ(d.texts.at(0), texts::kUnsavedText);
+  EXPECT_EQ(f.workspace().charSets.Entry(2, 5).Pattern, "FF818181818181FF");
+  d.Click(QMessageBox::Save);
+  f.newProgram();
+  EXPECT_EQ(d.pending(), 0u);
+  EXPECT_NE(ReadAll(work() / "a.cset").find("3005,\"FF818181818181FF\""), std::string::npos);
+  // Loaded again, with characters only chosen in the table, nothing is asked.
+  ASSERT_TRUE(f.loadProgram(a.string()));
+  EXPECT_EQ(f.workspace().charSets.Entry(2, 5).Pattern, "FF818181818181FF");
+  W<QTableWidget>(f, "ctab")->setCurrentCell(7, 0);
+  W<QTableWidget>(f, "ctab")->setCurrentCell(9, 0);
+  QApplication::processEvents();
+  f.newProgram();
+  EXPECT_EQ(d.texts.size(), 2u);
 }
 
 TEST_F(Flow, NewDiscardClearsEverything) {
@@ -180,12 +212,39 @@ TEST_F(Flow, SaveAsGivesNewNamesAndFreshScripts) {
   EXPECT_EQ(W<QLineEdit>(f, "EdFileXB")->text().toStdString(), (work() / "copy").string());
   EXPECT_EQ(W<QPlainTextEdit>(f, "MemoIntLoad")->toPlainText().toStdString(), "OLD DSK2.copy :RET.");
   EXPECT_EQ(ReadAll(work() / "copy.sxb"), "A=1\n");
+  // The new project file has them already: opened again without another
+  // save, Load does not load the old program.
+  f.newProgram();
+  ASSERT_TRUE(f.loadProgram((work() / "copy.sxb").string()));
+  EXPECT_EQ(W<QPlainTextEdit>(f, "MemoIntLoad")->toPlainText().toStdString(), "OLD DSK2.copy :RET.");
   // A cancelled Save as keeps the old name.
   d.CancelDialog();
   d.Click(QMessageBox::Ok);
   f.saveProgramAs();
   EXPECT_EQ(d.pending(), 0u);
   EXPECT_EQ(f.workspace().sxbFile, (work() / "copy.sxb").string());
+}
+
+// The short names typed on the Variables page and the cartridge list stay
+// with the program under its new name; the old program keeps its own.
+TEST_F(Flow, SaveAsKeepsShortNamesAndCartList) {
+  fs::path a = Make("a.sxb", "SCORE=1\n");
+  const std::string vxr = "SCORE                                   SC      100\r\n";
+  const std::string cart =
+      "Bank;Number;File;Padding;Offset;Length;>>;Size;Entry;Comment;Sort\r\n0;0;x.bin;;;;;missing;;;0010000\r\n";
+  WriteAll(work() / "a.vxr", vxr);
+  WriteAll(work() / "a.cart", cart);
+  MainWindow& f = fx.Start();
+  ASSERT_TRUE(f.loadProgram(a.string()));
+  ModalDriver d;
+  d.ChooseFile((work() / "game.sxb").string());
+  f.saveProgramAs();
+  ASSERT_EQ(f.workspace().sxbFile, (work() / "game.sxb").string());
+  EXPECT_EQ(W<QLineEdit>(f, "EdFileVXR")->text().toStdString(), (work() / "game.vxr").string());
+  EXPECT_EQ(ReadAll(work() / "game.vxr"), vxr);
+  EXPECT_EQ(ReadAll(work() / "game.cart"), cart);
+  EXPECT_EQ(ReadAll(work() / "a.vxr"), vxr);
+  EXPECT_EQ(ReadAll(work() / "a.cart"), cart);
 }
 
 TEST_F(Flow, DropAsksThenSavesAndLoads) {

@@ -108,6 +108,21 @@ TEST(Help, ManualMissingIsAnError) {
   EXPECT_EQ(f.workspace().log.errors(), 1);
 }
 
+// A manual that no program of the desktop can show says so in the log, as a
+// missing one does (the offscreen platform opens no files).
+TEST(Help, ManualThatCannotBeShownIsAnError) {
+  WorkbenchFixture fx;
+  WriteAll(fx.dir / "prog" / "README.md", "# Quorvel\n");
+  MainWindow& f = fx.Start();
+  f.showManual();
+  std::string log = W<QPlainTextEdit>(f, "Log")->toPlainText().toStdString();
+  EXPECT_NE(log.find("Manual " + (fx.dir / "prog" / "README.md").string() +
+                     " can't be opened: no program to show it is set up."),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(f.workspace().log.errors(), 1);
+}
+
 TEST(Help, AboutShowsVersion) {
   WorkbenchFixture fx;
   MainWindow& f = fx.Start();

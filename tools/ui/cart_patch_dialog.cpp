@@ -397,8 +397,14 @@ void CartPatchDialog::patch() {
   const std::string image = S((release ? rel_image_edit_ : dev_image_edit_)->text());
   const int base = (release ? rel_base_spin_ : dev_base_spin_)->value();
   const CartPatchOutcome out = CartPatchImageFile(image, rows(), base, rel_pad_check_->isChecked(), log_);
-  if (out.ok)
+  if (out.ok) {
     for (size_t r = 0; r < out.entries.size(); ++r) setCell(static_cast<int>(r), kCartEntry, out.entries[r]);
+    // The addresses are the run's result: never cut them to "...".
+    const int width = grid_->columnWidth(kCartEntry);
+    grid_->resizeColumnToContents(kCartEntry);
+    if (grid_->columnWidth(kCartEntry) < width) grid_->setColumnWidth(kCartEntry, width);
+    showHexPreview();  // the previewed image may just have been rewritten
+  }
   message(out.message);
 }
 

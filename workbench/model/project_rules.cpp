@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/file_names.h"
+#include "common/file_util.h"
 #include "common/text.h"
 
 DerivedNames DeriveNames(const std::string& sxbFile, const std::string& fiadDir) {
@@ -21,6 +22,18 @@ DerivedNames DeriveNames(const std::string& sxbFile, const std::string& fiadDir)
   d.crossRef = s0 + ".vxr";
   d.charSet = s0 + ".cset";
   return d;
+}
+
+bool CarryOverUserFile(const std::string& from, const std::string& to, std::string* error) {
+  std::error_code ec;
+  if (from.empty() || to.empty() || SameFile(from, to) || !fs::is_regular_file(from, ec) || fs::exists(to, ec))
+    return true;
+  std::string bytes;
+  if (!ReadFileBytes(from, bytes)) {
+    if (error) *error = "Can't read " + from;
+    return false;
+  }
+  return TryWriteFileAtomic(to, bytes, error);
 }
 
 bool ProgramNameIsSource(const std::string& programFile, const std::string& sxbFile) {

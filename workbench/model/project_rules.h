@@ -20,6 +20,13 @@ struct DerivedNames {
 };
 DerivedNames DeriveNames(const std::string& sxbFile, const std::string& fiadDir);
 
+// Save as: a file beside the program that holds what the user entered for it
+// (the short names of the cross-reference, the cartridge list) goes along to
+// its name under the new program name. Nothing happens when there is no such
+// file or a file of the new name is already there. False, with the reason in
+// error, when the copy cannot be read or written.
+bool CarryOverUserFile(const std::string& from, const std::string& to, std::string* error);
+
 // True when a PROGRAM file name would overwrite the SXB source itself (an SXB
 // file without extension gives S0 == S).
 bool ProgramNameIsSource(const std::string& programFile, const std::string& sxbFile);

@@ -43,7 +43,12 @@ struct Workspace {
   std::string sxbFile;               // empty for a new program
   std::unique_ptr<IniFile> project;  // the project file of the program
   CharSetStore charSets;             // saved as the program's ".cset" file
-  std::string charSetUnread;         // a character-set file that failed to load
+  // Characters drawn since the program was last loaded, saved or reset are
+  // unsaved work, as edits of the text are: what its ".cset" file would hold
+  // differs (choosing a character in the table changes nothing there).
+  bool charSetsChanged() const;
+  void markCharSetsSaved();
+  std::string charSetUnread;  // a character-set file that failed to load
   CountingLog log;
   int32_t programSize = 0;         // of the last tokenized program
   std::string lastPatchLine;       // the compiler patch line offered last
@@ -52,4 +57,7 @@ struct Workspace {
   // Project values kept for modules without a page of their own.
   int geminiMode = 1;
   CartPatchSettings cartPatch;
+
+ private:
+  std::string savedCharSetText_;
 };

@@ -426,3 +426,27 @@ TEST_F(CartDialogTest, FileDialogsChooseFiles) {
   EXPECT_EQ(Cell(*d, 0, kCartFile), QString::fromStdString((dir / "pick.bin").string()));
   EXPECT_EQ(Cell(*d, 0, kCartSize), "33");
 }
+
+TEST_F(CartDialogTest, PatchShowsTheNewBytesAndWholeEntries) {
+  const std::string image = (dir / "CART8.BIN").string();
+  WriteFileAtomic(image, std::string(32768, '\0'));
+  WriteFileAtomic(dir / "part.bin", "AB");
+  CartPatchValues v;
+  v.CartDevPath = image;
+  v.CartDevBase = 2;
+  auto d = Open(v);
+  auto* memo = Find<QPlainTextEdit>(d.get(), "MemoHex");
+  ASSERT_TRUE(memo->toPlainText().startsWith("4000 : 00 00"));
+  Enter(*d, 0, kCartBank, "0");
+  Enter(*d, 0, kCartFile, QString::fromStdString((dir / "part.bin").string()));
+  auto* grid = Find<QTableWidget>(d.get(), "sgCart");
+  QFont large = grid->font();
+  large.setPixelSize(30);  // an address wider than the column's first width
+  grid->setFont(large);
+  Find<QPushButton>(d.get(), "bbPatch")->click();
+  ASSERT_EQ(messages, (std::vector<std::string>{"File " + image + " patched, see log for details."}));
+  // The preview of the image shows what the run wrote there, not the bytes before it.
+  EXPECT_TRUE(memo->toPlainText().startsWith("4000 : 41 42 00")) << memo->toPlainText().toStdString();
+  EXPECT_EQ(Cell(*d, 0, kCartEntry), ">6000");
+  EXPECT_GT(grid->columnWidth(kCartEntry), grid->fontMetrics().horizontalAdvance(">6000"));
+}

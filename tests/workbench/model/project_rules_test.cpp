@@ -2,6 +2,8 @@
 // package list value and the memory gauge.
 #include <gtest/gtest.h>
 
+#include "../../common/test_support.h"
+#include "common/file_util.h"
 #include "workbench/model/project_rules.h"
 
 TEST(ProjectRules, FiadFolderGivesProgramAndMergeDefaults) {
@@ -12,6 +14,32 @@ TEST(ProjectRules, FiadFolderGivesProgramAndMergeDefaults) {
   EXPECT_EQ(e.xbText, "/w.x/demo.xb");
   EXPECT_TRUE(ProgramNameIsSource(e.program, "/w.x/demo"));
   EXPECT_FALSE(ProgramNameIsSource(d.program, "/w/demo.sxb"));
+}
+
+// Save as takes the short names and the cartridge list along, never over a
+// file already there under the new name.
+TEST(ProjectRules, CarryOverUserFile) {
+  TempDir dir;
+  const std::string from = (dir / "prog.vxr").string();
+  const std::string to = (dir / "game.vxr").string();
+  const std::string kept = (dir / "kept.vxr").string();
+  WriteFileAtomic(from, "SCORE  SC  120\r\n");
+  WriteFileAtomic(kept, "OWN");
+  std::string error;
+  struct Case {
+    std::string from, to, expected;
+  };
+  for (const Case& c :
+       {Case{from, to, "SCORE  SC  120\r\n"}, Case{from, kept, "OWN"}, Case{from, from, "SCORE  SC  120\r\n"},
+        Case{(dir / "none.vxr").string(), (dir / "fresh.vxr").string(), ""}, Case{"", to, "SCORE  SC  120\r\n"}}) {
+    EXPECT_TRUE(CarryOverUserFile(c.from, c.to, &error)) << c.from << " -> " << c.to;
+    std::string now;
+    EXPECT_EQ(ReadFileBytes(c.to, now) ? now : "", c.expected) << c.to;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "fresh.vxr"));
+  // A folder that is not there: the copy fails and says why.
+  EXPECT_FALSE(CarryOverUserFile(from, (dir / "gone" / "game.vxr").string(), &error));
+  EXPECT_FALSE(error.empty());
 }
 
 TEST(Gauge, Figures) {
