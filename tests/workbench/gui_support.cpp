@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -49,8 +50,9 @@ ModalDriver::ModalDriver() {
 
 void ModalDriver::Tick() {
   QWidget* w = QApplication::activeModalWidget();
-  if (!w || w == last_) return;
-  last_ = w;
+  if (!w || std::find(open_.begin(), open_.end(), w) != open_.end()) return;
+  open_.push_back(w);
+  w->installEventFilter(this);
   if (auto* box = qobject_cast<QMessageBox*>(w)) texts.push_back(box->text().toStdString());
   if (steps_.empty()) {
     ++unexpected;
@@ -67,6 +69,16 @@ void ModalDriver::Tick() {
   QTimer::singleShot(0, this, [s = std::move(s), target] {
     if (target) s(target);
   });
+}
+
+bool ModalDriver::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Hide) {
+    open_.erase(
+        std::remove_if(open_.begin(), open_.end(), [&](const QPointer<QWidget>& p) { return !p || p == watched; }),
+        open_.end());
+    watched->removeEventFilter(this);
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void ModalDriver::Click(QMessageBox::StandardButton button) {

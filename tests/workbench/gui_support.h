@@ -58,7 +58,10 @@ class FakeSecretStore : public SecretStore {
 };
 
 // Answers the modal dialogs that appear, one step per dialog, in order. A
-// dialog with no step left is rejected and counted in unexpected.
+// dialog with no step left is rejected and counted in unexpected. A dialog
+// counts as new each time it is shown: one that becomes the active modal
+// widget again while it is still open (its message box just closed) is not
+// answered twice.
 class ModalDriver : public QObject {
  public:
   using Step = std::function<void(QWidget*)>;
@@ -74,8 +77,9 @@ class ModalDriver : public QObject {
 
  private:
   void Tick();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   std::deque<Step> steps_;
-  QPointer<QWidget> last_;
+  std::vector<QPointer<QWidget>> open_;  // answered and not hidden since
   QTimer timer_;
 };
 
