@@ -4,6 +4,7 @@
 // warnings about statement forms the XB compiler rejects.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "common/text.h"
@@ -103,7 +104,6 @@ bool FindBlockEnd(const std::string& s, std::string& before, std::string& after)
   return false;
 }
 
-// BEGIN and END on one line (IF X THEN BEGIN PRINT 1 END): no block.
 // Position of the word END (with a blank before it, a blank or "::" after it).
 int FindEndWord(const std::string& s) {
   int a = FindCodeWord(" end ", s);
@@ -111,19 +111,58 @@ int FindEndWord(const std::string& s) {
   return a == 0 ? b : (b == 0 ? a : std::min(a, b));
 }
 
-bool SameLineBlock(const std::string& s, int begin_pos) { return begin_pos > 0 && FindEndWord(s) > begin_pos; }
+// Makes the statements of a block on one line (IF X THEN BEGIN PRINT 1 END).
+using BlockMaker = std::function<std::string(const std::string& body)>;
+
+// Resolves the BEGIN ... END pairs that stand on one line: their statements
+// stay in line, unless that would change what they do; then make_block turns
+// them into a block of their own and gives the GOSUB that calls it. That is
+// so for an empty body (THEN with nothing after it) and for an IF in the body
+// with an ELSE after END (in line, XB would give that ELSE to the inner IF).
+// Statements after
+// "END ::" run after the line: they go to after and the line ends there.
+// Returns the position (in the blank-padded statement) of a BEGIN left open,
+// 0 when there is none.
+int ResolveSameLineBlocks(std::string& s, std::string& after, const BlockMaker& make_block) {
+  for (int guard = 0; guard < 64; ++guard) {
+    int o = FindPadded(" begin ", s);
+    if (o == 0) return 0;
+    std::string padded = " " + s + " ";
+    int en = FindEndWord(padded);
+    if (en <= o) return o;
+    const size_t begin_blank = static_cast<size_t>(o - 1);
+    const size_t body_from = begin_blank + 6;
+    const size_t end_blank = static_cast<size_t>(en - 1);
+    std::string body = TrimCtl(padded.substr(body_from, end_blank - body_from));
+    std::string rest = TrimCtl(padded.substr(end_blank + 4));
+    const bool own_block = body.empty() || (HasIf(body) && StartsWithWord(rest, "ELSE"));
+    std::string head = TrimCtl(begin_blank > 0 ? padded.substr(1, begin_blank - 1) : std::string());
+    std::string middle = own_block ? make_block(body) : body;
+    s = TrimCtl(head + " " + middle);
+    if (rest.rfind("::", 0) == 0) {
+      after = TrimCtl(rest.substr(2));
+      s += " ";
+      return 0;
+    }
+    s = TrimCtl(s + " " + rest) + " ";
+  }
+  return 0;
+}
 
 // How a statement of a block body changes the nesting of blocks.
 int BlockDelta(const std::string& s) {
   if (IsRemStatement(s)) return 0;
-  int delta = 0;
-  const std::string code = CodePartOf(s);
-  int o = FindPadded(" begin ", code);
   std::string before, after;
-  bool ends = FindBlockEnd(s, before, after);
-  if (o > 0 && !(SameLineBlock(code, o) && !ends)) ++delta;
-  if (ends) --delta;
-  return delta;
+  const bool ends = FindBlockEnd(s, before, after);
+  std::string part = ends ? after : CodePartOf(s);
+  const BlockMaker any_block = [](const std::string&) { return std::string("GOSUB BLOCK"); };
+  bool opens = false;
+  for (int guard = 0; guard < 64 && !opens && !part.empty(); ++guard) {
+    std::string next;
+    opens = ResolveSameLineBlocks(part, next, any_block) > 0;
+    part = std::move(next);
+  }
+  return (opens ? 1 : 0) - (ends ? 1 : 0);
 }
 
 bool IsSimpleName(const std::string& v) {
@@ -180,6 +219,13 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
     too_many_lines_ = true;
   }
   const int32_t my_index = line_index;
+  // A BEGIN ... END on one line whose statements cannot stay in line.
+  const BlockMaker own_block = [this](const std::string& body) {
+    const int32_t id = block_counter_++;
+    Queue(BlockName(id) + ": " + body, id);
+    Queue("RETURN", id);
+    return "GOSUB " + BlockName(id);
+  };
   auto advance = [&]() {
     if (line_index <= kMaxLines) ++line_index;
   };
@@ -285,23 +331,28 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
       block_depth_ = 0;
       open_block_ = -1;
       if (StartsWithWord(s, "ELSE")) {
+        if (block_call_line_ == 0) Log(kLogError, kElseAfterBlock + Where());
+        std::string after_else;
+        int b = ResolveSameLineBlocks(s, after_else, own_block);
+        if (!after_else.empty()) after_block_ = after_else;
         std::string w = TrimCtl(s.substr(4));
-        if (!StartsWithWord(w, "BEGIN")) {
-          int b = FindPadded(" begin ", s);
-          if (b > 0 && !SameLineBlock(s, b)) Log(kLogError, kEndElseBegin + Where());
+        if (b == 0 || !StartsWithWord(w, "BEGIN")) {
+          if (b > 0) Log(kLogError, kEndElseBegin + Where());
           Log(kLogVeryVerbose, kElseFound + std::to_string(block_call_line_));
-          std::string tail = s;
+          std::string tail = TrimCtl(s);
           StatementTail(tail);
           TLine& call = Entry(block_call_line_);
-          call.Code = call.Code + " " + tail;
+          call.Code = TrimCtl(call.Code) + " " + tail + " ";
           Log(kLogVeryVerbose, "--> " + call.Code);
         } else {
           Log(kLogVeryVerbose, kElseBeginFound + std::to_string(block_call_line_));
           block_depth_ = 1;
-          std::string t2 = QueueBlock(s, FindPadded(" begin ", s));
+          std::string t2 = QueueBlock(s, b);
           TLine& call = Entry(block_call_line_);
-          call.Code = call.Code + " " + t2;
+          call.Code = TrimCtl(call.Code) + " " + t2 + " ";
         }
+        // The ELSE block's own END takes no further ELSE.
+        block_call_line_ = 0;
         s.clear();
       }
       s = TrimCtl(s) + " ";
@@ -319,30 +370,23 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
     // BEGIN
     int o = FindPadded(" begin ", s);
     if (o > 0 && !StartsWith(s, "//")) {
-      std::string padded = " " + s + " ";
-      if (SameLineBlock(s, o)) {
-        Log(kLogVeryVerbose, kSameLineBegin);
-        Log(kLogVeryVerbose, "   " + s);
-        padded.replace(static_cast<size_t>(o - 1), 7, " ");
-        int en = FindEndWord(padded);
-        if (en > 0) {
-          std::string after = TrimCtl(padded.substr(static_cast<size_t>(en - 1) + 4));
-          if (after.rfind("::", 0) == 0) {
-            // IF X THEN PRINT 1::PRINT 3 would make PRINT 3 part of the IF.
-            after_block_ = TrimCtl(after.substr(2));
-            padded.resize(static_cast<size_t>(en - 1) + 1);
-          } else {
-            padded.replace(static_cast<size_t>(en - 1), 4, "");
-          }
-        }
-        s = padded.substr(1, padded.size() - 2);
-        Log(kLogVeryVerbose, "-> " + s);
-      } else {
+      Log(kLogVeryVerbose, kSameLineBegin);
+      Log(kLogVeryVerbose, "   " + s);
+      std::string after;
+      o = ResolveSameLineBlocks(s, after, own_block);
+      // IF X THEN PRINT 1::PRINT 3 would make PRINT 3 part of the IF.
+      if (!after.empty()) after_block_ = after;
+      Log(kLogVeryVerbose, "-> " + s);
+      if (o > 0) {
         block_depth_ = 1;
         Log(kLogVeryVerbose, kSubstBegin);
         Log(kLogVeryVerbose, "  " + s);
+        // Only the block of IF ... THEN BEGIN can be followed by END ELSE.
+        std::string head = UpperAscii(TrimCtl(s.substr(0, static_cast<size_t>(o - 1))));
+        const bool after_then = head.size() >= 4 && head.compare(head.size() - 4, 4, "THEN") == 0 &&
+                                (head.size() == 4 || !IsNameCharacter(head[head.size() - 5]));
         s = QueueBlock(s, o);
-        block_call_line_ = my_index;
+        block_call_line_ = after_then ? my_index : 0;
       }
     }
     if (StartsWithWord(AfterPrefix(s), "ELSE")) Log(kLogError, kElseNoIf + Where());
@@ -458,6 +502,7 @@ void Run::CaseLine(std::string& s) {
   } else {
     Log(kLogVeryVerbose, kCaseBegin);
     ++block_depth_;
+    block_call_line_ = 0;
     open_block_ = id;
     block_open_line_ = current_source_line_;
     Queue(b + ":", id);

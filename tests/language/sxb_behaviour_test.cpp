@@ -237,6 +237,31 @@ TEST(SxbBehaviour, OnlyEndAloneEndsABlock) {
   });
 }
 
+// BEGIN ... END on one line, also after ELSE and after the END of a block.
+TEST(SxbBehaviour, BlocksOnOneLineKeepTheirMeaning) {
+  RunCases({
+      {"END ELSE BEGIN ... END on one line", {"X=0", "IF X THEN BEGIN", "PRINT \"T\"", "END ELSE BEGIN PRINT \"E\" END",
+                                              "PRINT \"D\""},
+       {}, "E\nD\n"},
+      {"two blocks on one line", {"X=0", "IF X THEN BEGIN PRINT \"T\" END ELSE BEGIN PRINT \"E\" END", "PRINT \"D\""},
+       {}, "E\nD\n"},
+      {"a block on one line, then ELSE BEGIN over lines",
+       {"X=0", "IF X THEN BEGIN PRINT \"T\" END ELSE BEGIN", "PRINT \"E\"", "END", "PRINT \"D\""}, {}, "E\nD\n"},
+      {"END ELSE IF ... BEGIN ... END on one line",
+       {"X=0", "Y=1", "IF X THEN BEGIN", "PRINT \"T\"", "END ELSE IF Y THEN BEGIN PRINT \"E\" END :: PRINT \"F\"",
+        "PRINT \"D\""},
+       {}, "E\nF\nD\n"},
+      // In line, XB would give the ELSE to the inner IF.
+      {"an IF in the block and ELSE after END", {"A=0", "B=0", "IF A THEN BEGIN IF B THEN PRINT 1 END ELSE PRINT 2"},
+       {}, "2\n"},
+      {"an empty block on one line", {"A=1", "IF A THEN BEGIN END", "IF A THEN BEGIN PRINT 4 END ELSE BEGIN END",
+                                      "PRINT \"D\""},
+       {}, "4\nD\n"},
+  });
+  RunXbCases({{"an empty block gives no empty THEN", {"IF A THEN BEGIN END"},
+               "100 IF A THEN GOSUB 20000\n110 END\n20000 RETURN\n"}});
+}
+
 // Forms that cannot be translated are refused, naming the source line.
 TEST(SxbBehaviour, UntranslatableFormsAreRefusedWithTheirLine) {
   struct Case {
@@ -251,6 +276,10 @@ TEST(SxbBehaviour, UntranslatableFormsAreRefusedWithTheirLine) {
        std::string(sxb_text::kEndElseBegin) + ", in line 3"},
       {"ELSE BEGIN on its own line", {"IF X THEN BEGIN", "PRINT 1", "END", "ELSE BEGIN", "PRINT 2", "END"},
        std::string(sxb_text::kElseNoIf) + ", in line 4"},
+      {"END ELSE after a CASE branch", {"CASE K OF", "1: BEGIN", "PRINT 1", "END ELSE PRINT 2", "ENDCASE"},
+       std::string(sxb_text::kElseAfterBlock) + ", in line 4"},
+      {"END ELSE after an ELSE block", {"IF A THEN BEGIN", "END ELSE BEGIN", "END ELSE PRINT 3"},
+       std::string(sxb_text::kElseAfterBlock) + ", in line 3"},
       {"ELSE: in a CASE", {"CASE X OF", "1: PRINT 1", "ELSE: PRINT 2", "ENDCASE"},
        std::string(sxb_text::kElseColon) + ", in line 3"},
       {"a second ELSE in a CASE", {"CASE X OF", "ELSE PRINT 1", "ELSE PRINT 2", "ENDCASE"},
