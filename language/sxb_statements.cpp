@@ -20,6 +20,15 @@ namespace {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+const char* const kLoopWords[] = {"REPEAT", "WHILE", "UNTIL", "ENDWHILE", "WEND"};
+
+template <size_t N>
+bool StartsWithAnyWord(std::string_view s, const char* const (&words)[N]) {
+  for (const char* w : words)
+    if (StartsWithWord(s, w)) return true;
+  return false;
+}
+
 // A statement that holds no code (a comment or nothing at all).
 bool IsCommentStatement(const std::string& s) {
   std::string t = UpperAscii(TrimCtl(s));
@@ -191,10 +200,9 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
   std::string current = statement;
   while (true) {
     std::string_view body = AfterPrefix(current);
-    bool loop_word = false;
-    for (const char* w : {"REPEAT", "WHILE", "UNTIL", "ENDWHILE", "WEND"}) loop_word = loop_word || StartsWithWord(body, w);
+    // (Inside a CASE every line is a case line, and only ENDCASE is split.)
     if (!in_asm_block_ && block_depth_ == 0 && !StartsWithWord(current, "ASM") &&
-        (loop_word || (in_case_ && StartsWithWord(body, "ENDCASE")))) {
+        (in_case_ ? StartsWithWord(body, "ENDCASE") : StartsWithAnyWord(body, kLoopWords))) {
       std::string code = CodePartOf(current);
       std::vector<size_t> seps = StatementSeparators(code);
       if (!seps.empty()) {
@@ -318,7 +326,7 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
   // Inside a block: the statements are queued, its END closes it.
   if (block_depth_ > 0) {
     std::string before, after;
-    if (!rem && block_depth_ == 1 && !StartsWith(s, "//") && FindBlockEnd(s, before, after)) {
+    if (!rem && block_depth_ == 1 && !case_branch_block_ && !StartsWith(s, "//") && FindBlockEnd(s, before, after)) {
       Log(kLogVeryVerbose, kEndFound + s);
       if (!before.empty()) {
         Queue(before, open_block_);
@@ -363,6 +371,14 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
       Queue(s, open_block_);
       Log(kLogVeryVerbose, " > // " + s);
       s = "// " + s;
+      if (case_branch_block_ && block_depth_ <= 0) {
+        // The block that the CASE branch's statement opened has ended: so
+        // has the branch.
+        Queue("RETURN", open_block_);
+        block_depth_ = 0;
+        open_block_ = -1;
+        case_branch_block_ = false;
+      }
     }
   }
 
@@ -485,7 +501,26 @@ void Run::CaseLine(std::string& s) {
     case_targets_.push_back(b);
     r = TrimCtl(colon == std::string::npos ? s : s.substr(colon + 1));
   }
-  if (UpperAscii(r) != "BEGIN") {
+  const std::string code = TrimCtl(CodePartOf(r));
+  const int delta = BlockDelta(r);
+  if (StartsWithAnyWord(code, kLoopWords)) Log(kLogError, kCaseBranchLoop + Where());
+  if (delta > 0) {
+    // value: BEGIN (statements after it on the line are the first of the
+    // block), or a statement that opens a block (value: IF X THEN BEGIN):
+    // the branch then ends with the END of that block.
+    Log(kLogVeryVerbose, kCaseBegin);
+    std::string first = r;
+    case_branch_block_ = !StartsWithWord(code, "BEGIN");
+    if (!case_branch_block_) {
+      first = TrimCtl(r.substr(5));
+      if (first.rfind("::", 0) == 0) first = TrimCtl(first.substr(2));
+    }
+    block_depth_ = case_branch_block_ ? delta : 1;
+    block_call_line_ = 0;
+    open_block_ = id;
+    block_open_line_ = current_source_line_;
+    Queue(TrimCtl(b + ": " + first), id);
+  } else {
     std::string c = b + ": " + r;
     if (r.empty()) {
       c += "RETURN";
@@ -499,13 +534,6 @@ void Run::CaseLine(std::string& s) {
     }
     Queue(c, id);
     Log(kLogVeryVerbose, kCaseCommand + c);
-  } else {
-    Log(kLogVeryVerbose, kCaseBegin);
-    ++block_depth_;
-    block_call_line_ = 0;
-    open_block_ = id;
-    block_open_line_ = current_source_line_;
-    Queue(b + ":", id);
   }
   s = "// " + s;
   ++block_counter_;

@@ -168,6 +168,7 @@ void Run::EmptyQueue(int32_t& line_index) {
       for (auto& s : out_of_sequence_queue_) stranded_.push_back(std::move(s));
       out_of_sequence_queue_.clear();
       block_depth_ = 0;
+      case_branch_block_ = false;
       in_case_ = false;
       break;
     }
@@ -181,6 +182,7 @@ void Run::EmptyQueue(int32_t& line_index) {
         for (auto& s : out_of_sequence_queue_) stranded_.push_back(std::move(s));
         out_of_sequence_queue_.clear();
         block_depth_ = 0;
+        case_branch_block_ = false;
         break;
       }
     }
@@ -208,6 +210,7 @@ void Run::InsertOutOfSequence(std::string& line, int32_t& line_index, int32_t su
   if (block_depth_ > 0) {
     Log(kLogError, kBlockNotClosed + OpenedIn(block_open_line_));
     block_depth_ = 0;
+    case_branch_block_ = false;
   }
   bool has_end = false;
   // Comments and assembler lines give no XB line: the END looked for is
@@ -249,6 +252,7 @@ void Run::ConvertProgram(int32_t line_start, int32_t line_increment, int32_t gos
   own_subs_.clear();
   in_asm_block_ = false;
   block_depth_ = 0;
+  case_branch_block_ = false;
   block_counter_ = 0;
   loop_depth_ = 0;
   loop_overflow_ = 0;
@@ -315,6 +319,7 @@ void Run::ConvertProgram(int32_t line_start, int32_t line_increment, int32_t gos
   if (block_depth_ > 0) {
     Log(kLogError, kBlockNotClosed + OpenedIn(block_open_line_));
     block_depth_ = 0;
+    case_branch_block_ = false;
   }
   CheckSubroutineNames();
   for (const auto& [name, line] : std_lib_calls_)

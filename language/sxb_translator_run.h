@@ -327,6 +327,7 @@ class Run {
   int32_t case_open_line_ = 0;   // source line of the open CASE
   std::string after_block_;      // statements after BEGIN ... END on one line
   int32_t block_depth_ = 0;
+  bool case_branch_block_ = false;  // the open block is a CASE branch's statement and its block
   int32_t block_counter_ = 0;
   int32_t block_call_line_ = 0;
 

@@ -154,6 +154,8 @@ inline constexpr const char* kElseTwice = "ERROR: Second ELSE in a CASE";
 inline constexpr const char* kCaseValueTwice = "ERROR: CASE value given twice: ";
 inline constexpr const char* kCaseSelectorRnd =
     "ERROR: CASE selector with RND (it is compared once per value): assign it to a variable first";
+inline constexpr const char* kCaseBranchLoop =
+    "ERROR: A loop in a CASE branch needs a block around it (value: BEGIN, the loop, END)";
 inline constexpr const char* kElseAfterBlock =
     "ERROR: ELSE after the END of a block that IF ... THEN BEGIN did not open (a CASE branch or an ELSE block)";
 inline constexpr const char* kEndElseBegin = "ERROR: BEGIN after END ELSE must follow ELSE directly";

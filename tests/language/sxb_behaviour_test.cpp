@@ -262,6 +262,39 @@ TEST(SxbBehaviour, BlocksOnOneLineKeepTheirMeaning) {
                "100 IF A THEN GOSUB 20000\n110 END\n20000 RETURN\n"}});
 }
 
+// A CASE branch that opens a block: value: BEGIN with a remark or a
+// statement behind it, or a statement that opens a block itself.
+TEST(SxbBehaviour, CaseBranchesThatOpenABlock) {
+  const Lines cases = {"CASE K OF",
+                       "1: BEGIN :: PRINT \"A\"",
+                       "PRINT \"B\"",
+                       "END",
+                       "2: BEGIN ! two",
+                       "PRINT \"TWO\"",
+                       "END",
+                       "3: IF X THEN BEGIN",
+                       "PRINT \"X\"",
+                       "END",
+                       "ELSE IF K=4 THEN BEGIN",
+                       "PRINT 4",
+                       "END ELSE BEGIN",
+                       "PRINT \"OTHER\"",
+                       "END",
+                       "ENDCASE",
+                       "PRINT \"DONE\""};
+  auto with = [&](const char* k, const char* x) {
+    Lines l = {std::string("K=") + k, std::string("X=") + x};
+    l.insert(l.end(), cases.begin(), cases.end());
+    return l;
+  };
+  RunCases({{"BEGIN :: statement", with("1", "0"), {}, "A\nB\nDONE\n"},
+            {"BEGIN and a remark", with("2", "0"), {}, "TWO\nDONE\n"},
+            {"IF ... THEN BEGIN, condition true", with("3", "1"), {}, "X\nDONE\n"},
+            {"IF ... THEN BEGIN, condition false", with("3", "0"), {}, "DONE\n"},
+            {"ELSE IF ... BEGIN ... END ELSE BEGIN, then", with("4", "0"), {}, "4\nDONE\n"},
+            {"ELSE IF ... BEGIN ... END ELSE BEGIN, else", with("5", "0"), {}, "OTHER\nDONE\n"}});
+}
+
 // Forms that cannot be translated are refused, naming the source line.
 TEST(SxbBehaviour, UntranslatableFormsAreRefusedWithTheirLine) {
   struct Case {
@@ -280,6 +313,10 @@ TEST(SxbBehaviour, UntranslatableFormsAreRefusedWithTheirLine) {
        std::string(sxb_text::kElseAfterBlock) + ", in line 4"},
       {"END ELSE after an ELSE block", {"IF A THEN BEGIN", "END ELSE BEGIN", "END ELSE PRINT 3"},
        std::string(sxb_text::kElseAfterBlock) + ", in line 3"},
+      {"a loop in a one-line CASE branch", {"CASE K OF", "1: PRINT 1", "2: WHILE X<3", "X=X+1", "ENDWHILE", "ENDCASE"},
+       std::string(sxb_text::kCaseBranchLoop) + ", in line 3"},
+      {"a whole loop on a CASE line", {"CASE K OF", "1: REPEAT :: X=X+1 :: UNTIL X=3", "ENDCASE"},
+       std::string(sxb_text::kCaseBranchLoop) + ", in line 2"},
       {"ELSE: in a CASE", {"CASE X OF", "1: PRINT 1", "ELSE: PRINT 2", "ENDCASE"},
        std::string(sxb_text::kElseColon) + ", in line 3"},
       {"a second ELSE in a CASE", {"CASE X OF", "ELSE PRINT 1", "ELSE PRINT 2", "ENDCASE"},
