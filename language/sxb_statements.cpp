@@ -205,6 +205,10 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
         (in_case_ ? StartsWithWord(body, "ENDCASE") : StartsWithAnyWord(body, kLoopWords))) {
       std::string code = CodePartOf(current);
       std::vector<size_t> seps = StatementSeparators(code);
+      // A REM joined behind the structure word becomes a statement of its
+      // own too (the word alone is what the loop passes look for).
+      const size_t remark_at = RemarkStart(current);
+      if (seps.empty() && remark_at != std::string::npos && remark_at == code.size()) seps.push_back(remark_at);
       if (!seps.empty()) {
         std::string rest = TrimCtl(current.substr(seps[0] + 2));
         TranslateSingle(code.substr(0, seps[0]), line_index);
@@ -450,7 +454,10 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
     }
   }
 
-  if (!remark.empty()) code = TrimCtl(code) + remark + " ";
+  if (!remark.empty()) {
+    // A remark left alone (END :: REM ...) does not begin with "::".
+    code = TrimCtl(code).empty() ? TrimCtl(remark.substr(2)) + " " : TrimCtl(code) + remark + " ";
+  }
   Log(kLogVeryVerbose, kStatement + code);
   if (!rem) {
     if (packages_loaded_) ApplyPackages(code);

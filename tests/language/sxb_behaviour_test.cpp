@@ -121,7 +121,16 @@ TEST(SxbBehaviour, RemIsARemark) {
              {},
              "IN\n1\n"},
             {"a remark after a loop condition", {"X=0", "REPEAT", "X=X+1", "UNTIL X>1 ! two rounds", "PRINT X"}, {},
-             "2\n"}});
+             "2\n"},
+            // The words used to stay in the XB (WHILE X<2:: REM loop).
+            {"REM joined behind structure words",
+             {"X=0", "WHILE X<2 :: REM loop", "X=X+1", "ENDWHILE :: REM end", "REPEAT :: REM again", "X=X-1",
+              "UNTIL X=0 :: REM done", "PRINT X", "IF 1 THEN BEGIN", "PRINT 1", "END :: REM x", "CASE X OF",
+              "0: PRINT \"Z\"", "ENDCASE :: REM y"},
+             {},
+             "0\n1\nZ\n"}});
+  RunXbCases({{"a remark left alone after END", {"IF 1 THEN BEGIN", "END :: REM x"},
+               "100 IF 1 THEN GOSUB 20000\n110 REM x\n120 END\n20000 RETURN\n"}});
   // A REM joined behind statements (which the XB compiler refuses, the
   // interpreter runs) is a remark too.
   SxbHarness h;
