@@ -97,10 +97,21 @@ bool FindBlockEnd(const std::string& s, std::string& before, std::string& after)
   for (size_t k = 0; k <= seps.size(); ++k) {
     size_t b = k < seps.size() ? seps[k] : code.size();
     std::string st = TrimCtl(code.substr(a, b - a));
+    // A label on the END (L: END) is the block's last place: it stays in
+    // front of the RETURN that ends the block.
+    std::string label;
+    if (k == 0) {
+      std::string_view body = AfterPrefix(st);
+      std::string prefix = TrimCtl(st.substr(0, st.size() - body.size()));
+      if (!prefix.empty() && prefix.back() == ':') {
+        label = prefix;
+        st = TrimCtl(std::string(body));
+      }
+    }
     if (StartsWithWord(st, "END")) {
       std::string rest = TrimCtl(st.substr(3));
       if (rest.empty() || StartsWithWord(rest, "ELSE")) {
-        before = TrimCtl(a >= 2 ? code.substr(0, a - 2) : std::string());
+        before = k == 0 ? label : TrimCtl(code.substr(0, a - 2));
         after = rest;
         if (b < code.size()) after += (rest.empty() ? "" : "::") + code.substr(b + 2);
         after = TrimCtl(after);
@@ -212,6 +223,9 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
       if (!seps.empty()) {
         std::string rest = TrimCtl(current.substr(seps[0] + 2));
         TranslateSingle(code.substr(0, seps[0]), line_index);
+        // (Here what TranslateSingle leaves over is the label of ENDCASE.)
+        if (!after_block_.empty()) rest = TrimCtl(after_block_ + " " + rest);
+        after_block_.clear();
         if (rest.empty()) return;
         current = std::move(rest);
         continue;
@@ -291,10 +305,15 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
 
   // Lines inside CASE
   if (in_case_ && block_depth_ == 0 && !IsCommentStatement(s)) {
-    if (FindPadded(" endcase ", s) == 0)
+    if (FindPadded(" endcase ", s) == 0) {
       CaseLine(s);
-    else
+    } else {
+      // A label on ENDCASE is the place after the CASE: it goes to the
+      // statement that follows.
+      std::string prefix = TrimCtl(s.substr(0, s.size() - AfterPrefix(s).size()));
+      if (!prefix.empty() && prefix.back() == ':') after_block_ = prefix;
       s = EndCase();
+    }
   } else if (!rem && block_depth_ == 0 && StartsWithWord(AfterPrefix(s), "ENDCASE")) {
     Log(kLogError, kStrayEndcase + Where());
   }

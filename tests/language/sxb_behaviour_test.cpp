@@ -304,6 +304,22 @@ TEST(SxbBehaviour, CaseBranchesThatOpenABlock) {
             {"ELSE IF ... BEGIN ... END ELSE BEGIN, else", with("5", "0"), {}, "OTHER\nDONE\n"}});
 }
 
+// Labels on the lines that close a block or a CASE.
+TEST(SxbBehaviour, LabelsOnClosingLines) {
+  RunCases({
+      // Old: L: END did not close the block (BEGIN without END).
+      {"L: END", {"X=1", "Y=1", "IF X THEN BEGIN", "IF Y THEN L", "PRINT 1", "L: END", "PRINT 2"}, {}, "2\n"},
+      {"L: END ELSE", {"X=1", "IF X THEN BEGIN", "GOTO L", "PRINT 1", "L: END ELSE PRINT 3", "PRINT 2"}, {}, "2\n"},
+      // Old: the label of ENDCASE was dropped (used but never defined).
+      {"M: ENDCASE", {"K=1", "N=0", "T: N=N+1", "CASE K OF", "1: PRINT 1;", "M: ENDCASE", "IF N<2 THEN T",
+                      "IF N<3 THEN N=N+1 :: GOTO M", "PRINT N"},
+       {}, "113\n"},
+      {"M: ENDCASE :: statement", {"K=0", "CASE K OF", "1: PRINT 1", "M: ENDCASE :: PRINT 2", "K=K+1",
+                                   "IF K<2 THEN M"},
+       {}, "2\n2\n"},
+  });
+}
+
 // Forms that cannot be translated are refused, naming the source line.
 TEST(SxbBehaviour, UntranslatableFormsAreRefusedWithTheirLine) {
   struct Case {
