@@ -328,6 +328,23 @@ void Run::CheckLineLengths() {
   }
 }
 
+// THEN or ELSE that ends its line is a syntax error in XB.
+void Run::CheckEmptyBranches() {
+  for (int32_t i = 1; i <= line_count_; ++i) {
+    const TLine& e = program_lines_[static_cast<size_t>(i)];
+    if (e.LineNr <= 0) continue;
+    const std::string& code = e.Code;
+    bool empty = false;
+    ForEachName(code, [&](const NameToken& t) {
+      if (t.Upper != "THEN" && t.Upper != "ELSE") return;
+      size_t n = t.End;
+      while (n < code.size() && code[n] == ' ') ++n;
+      empty = empty || n >= code.size();
+    });
+    if (empty) Log(kLogError, kEmptyBranch + LineWhere(i));
+  }
+}
+
 void Run::FinalPasses(int32_t line_start, int32_t line_increment) {
   for (int32_t i = 1; i <= line_count_; ++i) {
     if (program_lines_[static_cast<size_t>(i)].Code.rfind("//ASM:", 0) == 0) TranslateAsmProcedure(i);
@@ -346,6 +363,7 @@ void Run::FinalPasses(int32_t line_start, int32_t line_increment) {
   Log(kLogVerbose, kLineNumberTable);
   BuildLabelTable();
   ReplaceLabels();
+  CheckEmptyBranches();
   CheckLineLengths();
 
   Log(kLogVeryVerbose, "");

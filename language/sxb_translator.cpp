@@ -291,6 +291,14 @@ void Run::ConvertProgram(int32_t line_start, int32_t line_increment, int32_t gos
         if (comment) break;
         if (EndsWith(line, "..")) line.resize(line.size() - 2);
         std::string part = TrimCtl(source_lines_[static_cast<size_t>(source_index_)].Text);
+        // An empty line or a remark between THEN (ELSE, "::", "..") and the
+        // statement it continues with is passed over: joined, it would leave
+        // THEN with nothing after it, or end the joining.
+        if (!line.empty() && (part.empty() || part.rfind("//", 0) == 0 || part[0] == '!' ||
+                              StartsWithWord(part, "REM"))) {
+          ++source_index_;
+          continue;
+        }
         comment = has_comment(part);
         line += " " + part;
         ++source_index_;

@@ -253,6 +253,7 @@ class Run {
   void BuildLabelTable();
   void ReplaceLabels();
   void CheckLineLengths();
+  void CheckEmptyBranches();
   std::string LineRef(int32_t index);
   std::string LineWhere(int32_t index);
 

@@ -320,6 +320,16 @@ TEST(SxbBehaviour, LabelsOnClosingLines) {
   });
 }
 
+// THEN or ELSE at the end of a line continues on the next line with code.
+TEST(SxbBehaviour, ThenAtTheEndOfALineTakesTheNextStatement) {
+  // Old: 110 IF X THEN ! note, and 110 IF X THEN (the empty line ended the
+  // joining); the PRINT ran whatever X was.
+  RunCases({{"a remark line after THEN", {"X=0", "IF X THEN", "! note", "PRINT 1", "PRINT 2"}, {}, "2\n"},
+            {"an empty line after THEN", {"X=0", "IF X THEN", "", "PRINT 1", "PRINT 2"}, {}, "2\n"},
+            {"lines after ELSE", {"X=1", "IF X THEN PRINT 1 ELSE", "// note", "REM note", "", "PRINT 3", "PRINT 2"}, {},
+             "1\n2\n"}});
+}
+
 // Forms that cannot be translated are refused, naming the source line.
 TEST(SxbBehaviour, UntranslatableFormsAreRefusedWithTheirLine) {
   struct Case {
@@ -342,6 +352,9 @@ TEST(SxbBehaviour, UntranslatableFormsAreRefusedWithTheirLine) {
        std::string(sxb_text::kCaseBranchLoop) + ", in line 3"},
       {"a whole loop on a CASE line", {"CASE K OF", "1: REPEAT :: X=X+1 :: UNTIL X=3", "ENDCASE"},
        std::string(sxb_text::kCaseBranchLoop) + ", in line 2"},
+      {"THEN with nothing after it", {"X=1", "IF X THEN // a remark ends the joining"},
+       std::string(sxb_text::kEmptyBranch) + ", in line 2"},
+      {"THEN at the end of the program", {"X=1", "IF X THEN"}, std::string(sxb_text::kEmptyBranch) + ", in line 2"},
       {"ELSE: in a CASE", {"CASE X OF", "1: PRINT 1", "ELSE: PRINT 2", "ENDCASE"},
        std::string(sxb_text::kElseColon) + ", in line 3"},
       {"a second ELSE in a CASE", {"CASE X OF", "ELSE PRINT 1", "ELSE PRINT 2", "ENDCASE"},
