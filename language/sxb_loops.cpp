@@ -244,7 +244,8 @@ void Run::BuildLabelTable() {
 // the line's names. The name after CALL or SUB is a subprogram, never a label;
 // a library line knows only the labels of the libraries, a program line only
 // those of the program. A name where XB expects a line number that is no label
-// is reported, and so is a GOTO from a generated block to another place.
+// is reported, and so is a GOTO from a generated block to another place or
+// from outside into one.
 void Run::ReplaceLabels() {
   std::unordered_map<std::string, const LabelEntry*> by_name[2];
   for (const auto& l : label_table_) by_name[l.Library ? 1 : 0].emplace(l.Name, &l);  // the first one counts
@@ -281,6 +282,8 @@ void Run::ReplaceLabels() {
         Log(kLogVeryVerbose, kLabelReplace1 + label.Name + kLabelReplace2 + num);
         if (goto_target && e.Block >= 0 && label.Block != e.Block)
           Log(kLogWarning, kGotoLeavesBlock1 + label.Name + kGotoLeavesBlock2 + LineWhere(i));
+        else if (goto_target && e.Block < 0 && label.Block >= 0)
+          Log(kLogError, kGotoIntoBlock1 + label.Name + kGotoIntoBlock2 + LineWhere(i));
         out.append(code, copied, t.Start - copied);
         out += num;
         copied = t.End;

@@ -167,6 +167,9 @@ inline constexpr const char* kSubNoSubend = "ERROR: SUB without SUBEND";
 inline constexpr const char* kGotoLeavesBlock1 = "Warning: GOTO ";
 inline constexpr const char* kGotoLeavesBlock2 =
     " leaves its CASE branch or BEGIN block: its GOSUB never returns (memory full in the end)";
+inline constexpr const char* kGotoIntoBlock1 = "ERROR: GOTO ";
+inline constexpr const char* kGotoIntoBlock2 =
+    " jumps into a CASE branch or BEGIN block from outside: its RETURN finds no GOSUB (XB stops with CAN'T DO THAT)";
 inline constexpr const char* kStdLibNotUsed1 = "Warning: CALL ";
 inline constexpr const char* kStdLibNotUsed2 =
     " needs the standard library, which is not ticked (XB stops with SUBPROGRAM NOT FOUND)";
