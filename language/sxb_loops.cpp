@@ -87,20 +87,31 @@ std::string Run::LineWhere(int32_t index) {
 }
 
 // REPEAT ... UNTIL and WHILE ... ENDWHILE must nest: each pass below sees
-// only its own kind, so crossed loops are found here.
+// only its own kind, so crossed loops are found here. A loop must also end in
+// the block (BEGIN ... END, CASE branch) and subprogram it began in: its jump
+// back cannot go into another one.
 void Run::CheckLoopNesting() {
-  std::vector<int32_t> open;
+  struct Open {
+    int32_t kind;
+    int32_t block;
+    int32_t unit;
+  };
+  std::vector<Open> open;
+  int32_t unit = 0;  // subprograms so far
   for (int32_t i = 1; i <= line_count_; ++i) {
-    const std::string& code = program_lines_[static_cast<size_t>(i)].Code;
+    const TLine& e = program_lines_[static_cast<size_t>(i)];
+    const std::string& code = e.Code;
+    if (StartsWithWord(code, "SUB")) ++unit;
     if (StartsWithWord(code, "REPEAT")) {
-      open.push_back(kLoopRepeat);
+      open.push_back(Open{kLoopRepeat, e.Block, unit});
     } else if (StartsWithWord(code, "WHILE")) {
-      open.push_back(kLoopWhile);
+      open.push_back(Open{kLoopWhile, e.Block, unit});
     } else if (StartsWithWord(code, "UNTIL") || StartsWithWord(code, "ENDWHILE") || StartsWithWord(code, "WEND")) {
       if (open.empty()) continue;  // reported by the pass
       bool until = StartsWithWord(code, "UNTIL");
-      if (until && open.back() == kLoopWhile) Log(kLogError, kEndwhileExpected + LineRef(i));
-      if (!until && open.back() == kLoopRepeat) Log(kLogError, kUntilExpected + LineRef(i));
+      if (until && open.back().kind == kLoopWhile) Log(kLogError, kEndwhileExpected + LineRef(i));
+      if (!until && open.back().kind == kLoopRepeat) Log(kLogError, kUntilExpected + LineRef(i));
+      if (open.back().block != e.Block || open.back().unit != unit) Log(kLogError, kLoopCrossesBlock + LineRef(i));
       open.pop_back();
     }
   }

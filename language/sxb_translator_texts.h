@@ -114,6 +114,8 @@ inline constexpr const char* kRemoveComment = "Remove comment ";
 inline constexpr const char* kRepeat = "REPEAT: ";
 inline constexpr const char* kEndwhileExpected = "ERROR in Nesting: ENDWHILE expected in line ";
 inline constexpr const char* kUntilExpected = "ERROR in Nesting: UNTIL expected in line ";
+inline constexpr const char* kLoopCrossesBlock =
+    "ERROR: Loop ends in another block or subprogram than it began in (BEGIN ... END, CASE branch, SUB), in line ";
 inline constexpr const char* kNumbering = "ERROR in line-numbering! ";
 inline constexpr const char* kUsedTwice = " used twice.";
 inline constexpr const char* kLargerThan = " larger than ";
