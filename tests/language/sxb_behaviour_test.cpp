@@ -56,6 +56,9 @@ TEST(XbRunner, FollowsXbControlFlow) {
   EXPECT_EQ(loop.Run(1000), "STEP LIMIT");
   XbRunner ret("100 RETURN\n");
   EXPECT_EQ(ret.Run(), "RETURN WITHOUT GOSUB IN 100");
+  XbRunner loops("100 FOR I=1 TO 2::FOR J=3 TO 1 STEP -2\n110 PRINT I;J;\n120 NEXT J::NEXT I::PRINT\n");
+  EXPECT_EQ(loops.Run(), "");
+  EXPECT_EQ(loops.output, "13112321\n");
 }
 
 // A RETURN that ends a CASE branch is not part of the branch's IF.
@@ -328,6 +331,37 @@ TEST(SxbBehaviour, ThenAtTheEndOfALineTakesTheNextStatement) {
             {"an empty line after THEN", {"X=0", "IF X THEN", "", "PRINT 1", "PRINT 2"}, {}, "2\n"},
             {"lines after ELSE", {"X=1", "IF X THEN PRINT 1 ELSE", "// note", "REM note", "", "PRINT 3", "PRINT 2"}, {},
              "1\n2\n"}});
+}
+
+// Structures nested in each other and in FOR loops.
+TEST(SxbBehaviour, NestedStructuresRunAsWritten) {
+  RunCases({
+      {"CASE in a FOR loop", {"FOR I=1 TO 3", "CASE I OF", "1: PRINT \"A\";", "2: BEGIN", "PRINT \"B\";", "END",
+                              "ENDCASE", "NEXT I", "PRINT"},
+       {}, "AB\n"},
+      {"FOR in a block and in a CASE branch", {"K=1", "IF K THEN BEGIN", "FOR I=1 TO 2", "PRINT I;", "NEXT I", "END",
+                                               "CASE K OF", "1: FOR J=1 TO 2 :: PRINT J; :: NEXT J", "ENDCASE",
+                                               "PRINT"},
+       {}, "1212\n"},
+      {"WHILE in a CASE branch block", {"K=1", "CASE K OF", "1: BEGIN", "X=0", "WHILE X<3", "X=X+1", "ENDWHILE",
+                                        "PRINT X", "END", "2: PRINT \"TWO\"", "ENDCASE", "PRINT \"DONE\""},
+       {}, "3\nDONE\n"},
+      {"REPEAT in an ELSE block", {"A=0", "IF A THEN BEGIN", "PRINT \"T\"", "END ELSE BEGIN", "N=0", "REPEAT",
+                                   "N=N+1", "UNTIL N=3", "PRINT N", "END", "PRINT \"DONE\""},
+       {}, "3\nDONE\n"},
+      {"CASE in WHILE in REPEAT", {"N=0", "REPEAT", "X=0", "WHILE X<2", "X=X+1", "CASE X OF", "1: PRINT \"A\";",
+                                   "2: PRINT \"B\";", "ENDCASE", "ENDWHILE", "N=N+1", "UNTIL N=2", "PRINT"},
+       {}, "ABAB\n"},
+      {"labels on loop lines", {"X=0", "WHILE X<3", "X=X+1", "IF X=1 THEN L", "PRINT X;", "L: ENDWHILE", "N=0",
+                                "T: REPEAT", "N=N+1", "UNTIL N>=2", "IF N<4 THEN T", "PRINT N"},
+       {}, "234\n"},
+      {"lower case and tabs", {"x=0", "while\tx<2", "\tx=x+1", "\tif x=1 then begin", "\t\tprint \"one\"", "\tend",
+                               "wend", "case x of", "2: print \"two\"", "else print \"other\"", "endcase"},
+       {}, "one\ntwo\n"},
+      {"empty loops and blocks", {"X=0", "WHILE X<0", "ENDWHILE", "REPEAT", "UNTIL 1", "IF 1 THEN BEGIN", "END",
+                                  "CASE X OF", "ENDCASE", "PRINT \"D\""},
+       {}, "D\n"},
+  });
 }
 
 // Forms that cannot be translated are refused, naming the source line.
