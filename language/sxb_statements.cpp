@@ -204,6 +204,17 @@ void Run::Queue(const std::string& text, int32_t block) {
   out_of_sequence_queue_.push_back(QueuedStatement{text, current_source_line_, block});
 }
 
+// A RETURN the program writes inside a BEGIN block or CASE branch would only
+// leave the block (which XB runs as a GOSUB), not the program's own
+// subroutine. Statements are checked when they are first put into a block
+// (a nested block's statements are queued again when it is translated).
+void Run::CheckReturnInBlock(const std::string& statement) {
+  if (current_block_ >= 0) return;
+  bool found = false;
+  ForEachName(CodePartOf(statement), [&](const NameToken& t) { found = found || t.Upper == "RETURN"; });
+  if (found) Log(kLogError, kReturnInBlock + Where());
+}
+
 void Run::TranslateStatement(const std::string& statement, int32_t& line_index) {
   // Statements joined behind a loop word or ENDCASE run where the next line
   // would: they become statements of their own (one after the other, however
@@ -248,6 +259,7 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
   // A BEGIN ... END on one line whose statements cannot stay in line.
   const BlockMaker own_block = [this](const std::string& body) {
     const int32_t id = block_counter_++;
+    CheckReturnInBlock(body);
     Queue(BlockName(id) + ": " + body, id);
     Queue("RETURN", id);
     return "GOSUB " + BlockName(id);
@@ -352,6 +364,7 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
     if (!rem && block_depth_ == 1 && !case_branch_block_ && !StartsWith(s, "//") && FindBlockEnd(s, before, after)) {
       Log(kLogVeryVerbose, kEndFound + s);
       if (!before.empty()) {
+        CheckReturnInBlock(before);
         Queue(before, open_block_);
         Log(kLogVeryVerbose, " > " + before);
       }
@@ -389,6 +402,7 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
       s = TrimCtl(s) + " ";
     } else {
       block_depth_ += BlockDelta(s);
+      CheckReturnInBlock(s);
       if (!remark.empty()) s = TrimCtl(s) + remark + " ";
       remark.clear();
       Queue(s, open_block_);
@@ -529,6 +543,8 @@ void Run::CaseLine(std::string& s) {
   }
   const std::string code = TrimCtl(CodePartOf(r));
   const int delta = BlockDelta(r);
+  // (A branch that is RETURN alone is an empty branch.)
+  if (UpperAscii(code) != "RETURN") CheckReturnInBlock(r);
   if (StartsWithAnyWord(code, kLoopWords)) Log(kLogError, kCaseBranchLoop + Where());
   if (delta > 0) {
     // value: BEGIN (statements after it on the line are the first of the
@@ -615,6 +631,7 @@ std::string Run::QueueBlock(const std::string& s, int begin_pos) {
   if (rest.rfind("::", 0) == 0) rest = TrimCtl(rest.substr(2));
   open_block_ = block_counter_;
   block_open_line_ = current_source_line_;
+  CheckReturnInBlock(rest);
   Queue("BLOCK" + nnn + ": " + rest, open_block_);
   Log(kLogVeryVerbose, "-> " + t);
   Log(kLogVeryVerbose, "-> BLOCK" + nnn + ": " + rest);

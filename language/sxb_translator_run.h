@@ -220,6 +220,7 @@ class Run {
   void StatementTail(std::string& code);
   std::string QueueBlock(const std::string& s, int begin_pos);
   void Queue(const std::string& text, int32_t block);
+  void CheckReturnInBlock(const std::string& statement);
   void CheckLine(const std::string& line);
   void ReplaceConstants(std::string& s, bool const_line);
   const std::string* ConstantText(const std::string& name, std::vector<std::string>& visiting);
