@@ -133,6 +133,7 @@ void Run::RepeatPass() {
       if (!PopLoop(kind, n, cond)) continue;
       size_t l = ConditionEnd(e.Code);
       std::string c = TrimCtl(e.Code.substr(6, l > 6 ? l - 6 : 0));
+      if (c.empty()) Log(kLogError, kLoopNoCondition + LineWhere(i));
       Log(kLogVerbose, "UNTIL [" + c + "]");
       // XB's IF takes any value other than zero as true; NOT works bit by bit
       // (NOT 1 is -2), so the loop goes on exactly while the condition is 0.
@@ -150,6 +151,7 @@ void Run::WhilePass() {
       size_t l = ConditionEnd(e.Code);
       std::string c = e.Code.substr(6, l > 6 ? l - 6 : 0);
       while (!c.empty() && c.back() == ' ') c.pop_back();
+      if (TrimCtl(c).empty()) Log(kLogError, kLoopNoCondition + LineWhere(i));
       PushLoop(kLoopWhile, n, c, e.SourceLine);
       Log(kLogVerbose, "WHILE [" + c + "]");
       e.Code = "GOTO ENDWHILE" + Nr(n);

@@ -341,6 +341,7 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
         sel.clear();
       else if (up.size() >= 3 && up.compare(up.size() - 3, 3, " OF") == 0)
         sel = TrimCtl(sel.substr(0, sel.size() - 3));
+      if (sel.empty()) Log(kLogError, kCaseNoSelector + Where());
       case_variable_ = IsSimpleName(sel) ? sel : "(" + sel + ")";
       bool rnd = false;
       ForEachName(sel, [&](const NameToken& t) { rnd = rnd || t.Upper == "RND"; });
