@@ -350,6 +350,7 @@ void Run::CheckEmptyBranches() {
     const TLine& e = program_lines_[static_cast<size_t>(i)];
     if (e.LineNr <= 0) continue;
     const std::string& code = e.Code;
+    if (!MayHaveWord("THEN", code) && !MayHaveWord("ELSE", code)) continue;
     bool empty = false;
     ForEachName(code, [&](const NameToken& t) {
       if (t.Upper != "THEN" && t.Upper != "ELSE") return;
