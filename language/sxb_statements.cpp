@@ -444,6 +444,8 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
       }
     }
     if (StartsWithWord(AfterPrefix(s), "ELSE")) Log(kLogError, kElseNoIf + Where());
+    if (StartsWithWord(AfterPrefix(s), "END") && StartsWithWord(TrimCtl(std::string(AfterPrefix(s).substr(3))), "ELSE"))
+      Log(kLogError, kEndElseNoBlock + Where());
 
     TranslateInLists(s);
 

@@ -416,6 +416,7 @@ TEST(SxbBehaviour, UntranslatableFormsAreRefusedWithTheirLine) {
        std::string(sxb_text::kLoopNoCondition) + ", in line 3"},
       {"CASE without a selector", {"CASE OF", "1: PRINT 1", "ENDCASE"},
        std::string(sxb_text::kCaseNoSelector) + ", in line 1"},
+      {"END ELSE without a block", {"X=1", "END ELSE PRINT 2"}, std::string(sxb_text::kEndElseNoBlock) + ", in line 2"},
       {"ELSE: in a CASE", {"CASE X OF", "1: PRINT 1", "ELSE: PRINT 2", "ENDCASE"},
        std::string(sxb_text::kElseColon) + ", in line 3"},
       {"a second ELSE in a CASE", {"CASE X OF", "ELSE PRINT 1", "ELSE PRINT 2", "ENDCASE"},
