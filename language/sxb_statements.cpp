@@ -204,6 +204,19 @@ void Run::Queue(const std::string& text, int32_t block) {
   out_of_sequence_queue_.push_back(QueuedStatement{text, current_source_line_, block});
 }
 
+// The first statement of a block behind the block's label; a statement with
+// a label of its own (BEGIN L: PRINT 1) comes on the line after the block's.
+void Run::QueueLabelled(const std::string& label, const std::string& statement, int32_t block) {
+  std::string_view body = AfterPrefix(statement);
+  std::string prefix = TrimCtl(statement.substr(0, statement.size() - body.size()));
+  if (!prefix.empty() && prefix.back() == ':') {
+    Queue(label + ":", block);
+    Queue(statement, block);
+  } else {
+    Queue(TrimCtl(label + ": " + statement), block);
+  }
+}
+
 // A RETURN the program writes inside a BEGIN block or CASE branch would only
 // leave the block (which XB runs as a GOSUB), not the program's own
 // subroutine. Statements are checked when they are first put into a block
@@ -260,7 +273,7 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
   const BlockMaker own_block = [this](const std::string& body) {
     const int32_t id = block_counter_++;
     CheckReturnInBlock(body);
-    Queue(BlockName(id) + ": " + body, id);
+    QueueLabelled(BlockName(id), body, id);
     Queue("RETURN", id);
     return "GOSUB " + BlockName(id);
   };
@@ -564,21 +577,19 @@ void Run::CaseLine(std::string& s) {
     block_call_line_ = 0;
     open_block_ = id;
     block_open_line_ = current_source_line_;
-    Queue(TrimCtl(b + ": " + first), id);
+    QueueLabelled(b, first, id);
   } else {
-    std::string c = b + ": " + r;
-    if (r.empty()) {
-      c += "RETURN";
-    } else if (HasIf(r) || CodePartOf(r).size() != r.size()) {
-      // Behind an IF the RETURN would run only when the condition holds,
-      // behind a remark never.
-      Queue(c, id);
+    std::string c = r;
+    // Behind an IF the RETURN would run only when the condition holds,
+    // behind a remark never: it gets a line of its own.
+    const bool own_return = !r.empty() && (HasIf(r) || CodePartOf(r).size() != r.size());
+    if (r.empty())
       c = "RETURN";
-    } else if (UpperAscii(r) != "RETURN") {
+    else if (!own_return && UpperAscii(r) != "RETURN")
       c += ":: RETURN";
-    }
-    Queue(c, id);
-    Log(kLogVeryVerbose, kCaseCommand + c);
+    QueueLabelled(b, c, id);
+    if (own_return) Queue("RETURN", id);
+    Log(kLogVeryVerbose, kCaseCommand + b + ": " + c);
   }
   s = "// " + s;
   ++block_counter_;
@@ -635,7 +646,7 @@ std::string Run::QueueBlock(const std::string& s, int begin_pos) {
   open_block_ = block_counter_;
   block_open_line_ = current_source_line_;
   CheckReturnInBlock(rest);
-  Queue("BLOCK" + nnn + ": " + rest, open_block_);
+  QueueLabelled("BLOCK" + nnn, rest, open_block_);
   Log(kLogVeryVerbose, "-> " + t);
   Log(kLogVeryVerbose, "-> BLOCK" + nnn + ": " + rest);
   ++block_counter_;

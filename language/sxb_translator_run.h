@@ -221,6 +221,7 @@ class Run {
   std::string QueueBlock(const std::string& s, int begin_pos);
   void Queue(const std::string& text, int32_t block);
   void CheckReturnInBlock(const std::string& statement);
+  void QueueLabelled(const std::string& label, const std::string& statement, int32_t block);
   void CheckLine(const std::string& line);
   void ReplaceConstants(std::string& s, bool const_line);
   const std::string* ConstantText(const std::string& name, std::vector<std::string>& visiting);

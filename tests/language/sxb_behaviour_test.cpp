@@ -317,6 +317,12 @@ TEST(SxbBehaviour, LabelsOnClosingLines) {
       {"M: ENDCASE", {"K=1", "N=0", "T: N=N+1", "CASE K OF", "1: PRINT 1;", "M: ENDCASE", "IF N<2 THEN T",
                       "IF N<3 THEN N=N+1 :: GOTO M", "PRINT N"},
        {}, "113\n"},
+      // Old: 20000 L: PRINT 1 (the label stayed in the XB, never defined).
+      {"a label behind BEGIN", {"X=1", "IF X THEN BEGIN L: PRINT X;", "X=X-1 :: IF X>-2 THEN L", "END", "PRINT"}, {},
+       "10-1\n"},
+      {"a label behind a CASE value", {"K=1", "X=2", "CASE K OF", "1: L: X=X-1 :: IF X THEN L", "2: BEGIN M: PRINT 2",
+                                       "END", "ENDCASE", "PRINT X"},
+       {}, "0\n"},
       {"M: ENDCASE :: statement", {"K=0", "CASE K OF", "1: PRINT 1", "M: ENDCASE :: PRINT 2", "K=K+1",
                                    "IF K<2 THEN M"},
        {}, "2\n2\n"},
