@@ -350,7 +350,11 @@ void Run::CheckEmptyBranches() {
     const TLine& e = program_lines_[static_cast<size_t>(i)];
     if (e.LineNr <= 0) continue;
     const std::string& code = e.Code;
-    if (!MayHaveWord("THEN", code) && !MayHaveWord("ELSE", code)) continue;
+    // Only a line that ends with one of the words needs the closer look.
+    size_t last = code.find_last_not_of(' ');
+    if (last == std::string::npos || last < 3) continue;
+    std::string tail = UpperAscii(std::string_view(code).substr(last - 3, 4));
+    if (tail != "THEN" && tail != "ELSE") continue;
     bool empty = false;
     ForEachName(code, [&](const NameToken& t) {
       if (t.Upper != "THEN" && t.Upper != "ELSE") return;
