@@ -87,9 +87,9 @@ std::string Run::LineWhere(int32_t index) {
 }
 
 // REPEAT ... UNTIL and WHILE ... ENDWHILE must nest: each pass below sees
-// only its own kind, so crossed loops are found here. A loop must also end in
-// the block (BEGIN ... END, CASE branch) and subprogram it began in: its jump
-// back cannot go into another one.
+// only its own kind, so crossed loops are found here. A loop (FOR ... NEXT
+// too) must also end in the block (BEGIN ... END, CASE branch) and subprogram
+// it began in: its jump back cannot go into another one.
 void Run::CheckLoopNesting() {
   struct Open {
     int32_t kind;
@@ -97,11 +97,13 @@ void Run::CheckLoopNesting() {
     int32_t unit;
   };
   std::vector<Open> open;
+  std::vector<std::pair<int32_t, int32_t>> for_lines;  // entry and its subprogram
   int32_t unit = 0;  // subprograms so far
   for (int32_t i = 1; i <= line_count_; ++i) {
     const TLine& e = program_lines_[static_cast<size_t>(i)];
     const std::string& code = e.Code;
     if (StartsWithWord(code, "SUB")) ++unit;
+    if (MayHaveWord("FOR", code) || MayHaveWord("NEXT", code)) for_lines.push_back({i, unit});
     if (StartsWithWord(code, "REPEAT")) {
       open.push_back(Open{kLoopRepeat, e.Block, unit});
     } else if (StartsWithWord(code, "WHILE")) {
@@ -114,6 +116,34 @@ void Run::CheckLoopNesting() {
       if (open.back().block != e.Block || open.back().unit != unit) Log(kLogError, kLoopCrossesBlock + LineRef(i));
       open.pop_back();
     }
+  }
+  // FOR ... NEXT pairs as written (the blocks stand elsewhere in the XB);
+  // NEXT in a block for a FOR outside it jumps out of the block's GOSUB.
+  std::stable_sort(for_lines.begin(), for_lines.end(), [&](const auto& a, const auto& b) {
+    auto key = [&](int32_t i) {
+      int32_t src = program_lines_[static_cast<size_t>(i)].SourceLine;
+      return src > 0 ? src : INT32_MAX;
+    };
+    return key(a.first) < key(b.first);
+  });
+  struct OpenFor {
+    std::string var;
+    int32_t block;
+    int32_t unit;
+  };
+  std::vector<OpenFor> fors;
+  for (const auto& [i, line_unit] : for_lines) {
+    const TLine& e = program_lines_[static_cast<size_t>(i)];
+    ForEachName(e.Code, [&, i = i, line_unit = line_unit](const NameToken& t) {
+      if (t.PrevUpper == "FOR") {
+        fors.push_back(OpenFor{t.Upper, e.Block, line_unit});
+      } else if (t.PrevUpper == "NEXT") {
+        auto it = std::find_if(fors.rbegin(), fors.rend(), [&](const OpenFor& f) { return f.var == t.Upper; });
+        if (it == fors.rend()) return;
+        if (it->block != e.Block || it->unit != line_unit) Log(kLogError, kLoopCrossesBlock + LineRef(i));
+        fors.erase(std::next(it).base(), fors.end());
+      }
+    });
   }
 }
 

@@ -404,6 +404,8 @@ TEST(SxbBehaviour, UntranslatableFormsAreRefusedWithTheirLine) {
        std::string(sxb_text::kLoopCrossesBlock) + "6"},
       {"a loop that ends inside a block", {"WHILE X<3", "IF X THEN BEGIN", "X=X+1", "ENDWHILE", "END"},
        std::string(sxb_text::kLoopCrossesBlock) + "4"},
+      {"NEXT in a block for a FOR outside it", {"FOR I=1 TO 3", "IF I=2 THEN BEGIN", "NEXT I", "END", "NEXT I"},
+       std::string(sxb_text::kLoopCrossesBlock) + "3"},
       {"a loop that ends in a subprogram", {"REPEAT", "CALL A", "SUB A", "UNTIL X", "SUBEND"},
        std::string(sxb_text::kLoopCrossesBlock) + "4"},
       // Old: the RETURN left the block only, and the subroutine went on.
