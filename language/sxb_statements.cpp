@@ -548,6 +548,7 @@ void Run::CaseLine(std::string& s) {
     }
     case_else_target_ = b;
   } else {
+    if (value.empty()) Log(kLogError, kCaseNoValue + Where());
     ++case_count_;
     for (const std::string& item : ListItems(value))
       // Quoted values compare as written, the others in any case (names).

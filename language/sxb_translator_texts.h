@@ -165,6 +165,7 @@ inline constexpr const char* kReturnInBlock =
 inline constexpr const char* kLoopNoCondition = "ERROR: WHILE or UNTIL without a condition";
 inline constexpr const char* kCaseNoSelector = "ERROR: CASE without a value to compare (CASE expression OF)";
 inline constexpr const char* kEndElseNoBlock = "ERROR: END ELSE without a BEGIN block to end";
+inline constexpr const char* kCaseNoValue = "ERROR: CASE line without a value before its colon (value: statement)";
 inline constexpr const char* kElseAfterBlock =
     "ERROR: ELSE after the END of a block that IF ... THEN BEGIN did not open (a CASE branch or an ELSE block)";
 inline constexpr const char* kEndElseBegin = "ERROR: BEGIN after END ELSE must follow ELSE directly";
