@@ -86,6 +86,14 @@ int FindPadded(std::string_view word, const std::string& s) {
 
 bool HasIf(const std::string& s) { return FindPadded(" IF ", s) > 0; }
 
+// The "L:" in front of a statement, empty when it has none (a line number
+// in front is no label).
+std::string LabelPrefix(const std::string& statement) {
+  std::string_view body = AfterPrefix(statement);
+  std::string prefix = TrimCtl(statement.substr(0, statement.size() - body.size()));
+  return !prefix.empty() && prefix.back() == ':' ? prefix : std::string();
+}
+
 // Finds the END that closes a block: a statement of the line that is END
 // alone or END ELSE ..., not behind an IF on the same line (XB would make it
 // part of the THEN branch). before: the statements in front of it; after:
@@ -99,15 +107,8 @@ bool FindBlockEnd(const std::string& s, std::string& before, std::string& after)
     std::string st = TrimCtl(code.substr(a, b - a));
     // A label on the END (L: END) is the block's last place: it stays in
     // front of the RETURN that ends the block.
-    std::string label;
-    if (k == 0) {
-      std::string_view body = AfterPrefix(st);
-      std::string prefix = TrimCtl(st.substr(0, st.size() - body.size()));
-      if (!prefix.empty() && prefix.back() == ':') {
-        label = prefix;
-        st = TrimCtl(std::string(body));
-      }
-    }
+    std::string label = k == 0 ? LabelPrefix(st) : std::string();
+    if (!label.empty()) st = TrimCtl(std::string(AfterPrefix(st)));
     if (StartsWithWord(st, "END")) {
       std::string rest = TrimCtl(st.substr(3));
       if (rest.empty() || StartsWithWord(rest, "ELSE")) {
@@ -137,8 +138,9 @@ using BlockMaker = std::function<std::string(const std::string& body)>;
 // Resolves the BEGIN ... END pairs that stand on one line: their statements
 // stay in line, unless that would change what they do; then make_block turns
 // them into a block of their own and gives the GOSUB that calls it. That is
-// so for an empty body (THEN with nothing after it) and for an IF in the body
-// with an ELSE after END (in line, XB would give that ELSE to the inner IF).
+// so for an empty body (THEN with nothing after it), for an IF in the body
+// with an ELSE after END (in line, XB would give that ELSE to the inner IF)
+// and for a body that begins with a label.
 // Statements after
 // "END ::" run after the line: they go to after and the line ends there.
 // Returns the position (in the blank-padded statement) of a BEGIN left open,
@@ -155,7 +157,8 @@ int ResolveSameLineBlocks(std::string& s, std::string& after, const BlockMaker& 
     const size_t end_blank = static_cast<size_t>(en - 1);
     std::string body = TrimCtl(padded.substr(body_from, end_blank - body_from));
     std::string rest = TrimCtl(padded.substr(end_blank + 4));
-    const bool own_block = body.empty() || (HasIf(body) && StartsWithWord(rest, "ELSE"));
+    const bool own_block =
+        body.empty() || (HasIf(body) && StartsWithWord(rest, "ELSE")) || !LabelPrefix(body).empty();
     std::string head = TrimCtl(begin_blank > 0 ? padded.substr(1, begin_blank - 1) : std::string());
     std::string middle = own_block ? make_block(body) : body;
     s = TrimCtl(head + " " + middle);
@@ -207,9 +210,7 @@ void Run::Queue(const std::string& text, int32_t block) {
 // The first statement of a block behind the block's label; a statement with
 // a label of its own (BEGIN L: PRINT 1) comes on the line after the block's.
 void Run::QueueLabelled(const std::string& label, const std::string& statement, int32_t block) {
-  std::string_view body = AfterPrefix(statement);
-  std::string prefix = TrimCtl(statement.substr(0, statement.size() - body.size()));
-  if (!prefix.empty() && prefix.back() == ':') {
+  if (!LabelPrefix(statement).empty()) {
     Queue(label + ":", block);
     Queue(statement, block);
   } else {
@@ -335,8 +336,7 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
     } else {
       // A label on ENDCASE is the place after the CASE: it goes to the
       // statement that follows.
-      std::string prefix = TrimCtl(s.substr(0, s.size() - AfterPrefix(s).size()));
-      if (!prefix.empty() && prefix.back() == ':') after_block_ = prefix;
+      after_block_ = LabelPrefix(s);
       s = EndCase();
     }
   } else if (!rem && block_depth_ == 0 && StartsWithWord(AfterPrefix(s), "ENDCASE")) {

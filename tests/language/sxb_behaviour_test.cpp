@@ -320,6 +320,8 @@ TEST(SxbBehaviour, LabelsOnClosingLines) {
       // Old: 20000 L: PRINT 1 (the label stayed in the XB, never defined).
       {"a label behind BEGIN", {"X=1", "IF X THEN BEGIN L: PRINT X;", "X=X-1 :: IF X>-2 THEN L", "END", "PRINT"}, {},
        "10-1\n"},
+      {"a label in a block on one line",
+       {"X=1", "IF X THEN BEGIN L: PRINT X; :: X=X-1 :: IF X>-2 THEN L END", "PRINT"}, {}, "10-1\n"},
       {"a label behind a CASE value", {"K=1", "X=2", "CASE K OF", "1: L: X=X-1 :: IF X THEN L", "2: BEGIN M: PRINT 2",
                                        "END", "ENDCASE", "PRINT X"},
        {}, "0\n"},
