@@ -223,7 +223,7 @@ void Run::QueueLabelled(const std::string& label, const std::string& statement, 
 // subroutine. Statements are checked when they are first put into a block
 // (a nested block's statements are queued again when it is translated).
 void Run::CheckReturnInBlock(const std::string& statement) {
-  if (current_block_ >= 0) return;
+  if (current_block_ >= 0 || !MayHaveWord("RETURN", statement)) return;
   bool found = false;
   ForEachName(CodePartOf(statement), [&](const NameToken& t) { found = found || t.Upper == "RETURN"; });
   if (found) Log(kLogError, kReturnInBlock + Where());
@@ -559,7 +559,7 @@ void Run::CaseLine(std::string& s) {
     r = TrimCtl(colon == std::string::npos ? s : s.substr(colon + 1));
   }
   const std::string code = TrimCtl(CodePartOf(r));
-  const int delta = BlockDelta(r);
+  const int delta = MayHaveWord("BEGIN", r) ? BlockDelta(r) : 0;
   // (A branch that is RETURN alone is an empty branch.)
   if (UpperAscii(code) != "RETURN") CheckReturnInBlock(r);
   if (StartsWithAnyWord(code, kLoopWords)) Log(kLogError, kCaseBranchLoop + Where());
