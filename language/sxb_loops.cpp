@@ -87,22 +87,63 @@ std::string Run::LineWhere(int32_t index) {
 }
 
 // REPEAT ... UNTIL and WHILE ... ENDWHILE must nest: each pass below sees
-// only its own kind, so crossed loops are found here.
+// only its own kind, so crossed loops are found here. A loop (FOR ... NEXT
+// too) must also end in the block (BEGIN ... END, CASE branch) and subprogram
+// it began in: its jump back cannot go into another one.
 void Run::CheckLoopNesting() {
-  std::vector<int32_t> open;
+  struct Open {
+    int32_t kind;
+    int32_t block;
+    int32_t unit;
+  };
+  std::vector<Open> open;
+  std::vector<std::pair<int32_t, int32_t>> for_lines;  // entry and its subprogram
+  int32_t unit = 0;  // subprograms so far
   for (int32_t i = 1; i <= line_count_; ++i) {
-    const std::string& code = program_lines_[static_cast<size_t>(i)].Code;
+    const TLine& e = program_lines_[static_cast<size_t>(i)];
+    const std::string& code = e.Code;
+    if (StartsWithWord(code, "SUB")) ++unit;
+    if (MayHaveWord("FOR", code) || MayHaveWord("NEXT", code)) for_lines.push_back({i, unit});
     if (StartsWithWord(code, "REPEAT")) {
-      open.push_back(kLoopRepeat);
+      open.push_back(Open{kLoopRepeat, e.Block, unit});
     } else if (StartsWithWord(code, "WHILE")) {
-      open.push_back(kLoopWhile);
+      open.push_back(Open{kLoopWhile, e.Block, unit});
     } else if (StartsWithWord(code, "UNTIL") || StartsWithWord(code, "ENDWHILE") || StartsWithWord(code, "WEND")) {
       if (open.empty()) continue;  // reported by the pass
       bool until = StartsWithWord(code, "UNTIL");
-      if (until && open.back() == kLoopWhile) Log(kLogError, kEndwhileExpected + LineRef(i));
-      if (!until && open.back() == kLoopRepeat) Log(kLogError, kUntilExpected + LineRef(i));
+      if (until && open.back().kind == kLoopWhile) Log(kLogError, kEndwhileExpected + LineRef(i));
+      if (!until && open.back().kind == kLoopRepeat) Log(kLogError, kUntilExpected + LineRef(i));
+      if (open.back().block != e.Block || open.back().unit != unit) Log(kLogError, kLoopCrossesBlock + LineRef(i));
       open.pop_back();
     }
+  }
+  // FOR ... NEXT pairs as written (the blocks stand elsewhere in the XB);
+  // NEXT in a block for a FOR outside it jumps out of the block's GOSUB.
+  std::stable_sort(for_lines.begin(), for_lines.end(), [&](const auto& a, const auto& b) {
+    auto key = [&](int32_t i) {
+      int32_t src = program_lines_[static_cast<size_t>(i)].SourceLine;
+      return src > 0 ? src : INT32_MAX;
+    };
+    return key(a.first) < key(b.first);
+  });
+  struct OpenFor {
+    std::string var;
+    int32_t block;
+    int32_t unit;
+  };
+  std::vector<OpenFor> fors;
+  for (const auto& [i, line_unit] : for_lines) {
+    const TLine& e = program_lines_[static_cast<size_t>(i)];
+    ForEachName(e.Code, [&, i = i, line_unit = line_unit](const NameToken& t) {
+      if (t.PrevUpper == "FOR") {
+        fors.push_back(OpenFor{t.Upper, e.Block, line_unit});
+      } else if (t.PrevUpper == "NEXT") {
+        auto it = std::find_if(fors.rbegin(), fors.rend(), [&](const OpenFor& f) { return f.var == t.Upper; });
+        if (it == fors.rend()) return;
+        if (it->block != e.Block || it->unit != line_unit) Log(kLogError, kLoopCrossesBlock + LineRef(i));
+        fors.erase(std::next(it).base(), fors.end());
+      }
+    });
   }
 }
 
@@ -122,6 +163,7 @@ void Run::RepeatPass() {
       if (!PopLoop(kind, n, cond)) continue;
       size_t l = ConditionEnd(e.Code);
       std::string c = TrimCtl(e.Code.substr(6, l > 6 ? l - 6 : 0));
+      if (c.empty()) Log(kLogError, kLoopNoCondition + LineWhere(i));
       Log(kLogVerbose, "UNTIL [" + c + "]");
       // XB's IF takes any value other than zero as true; NOT works bit by bit
       // (NOT 1 is -2), so the loop goes on exactly while the condition is 0.
@@ -139,6 +181,7 @@ void Run::WhilePass() {
       size_t l = ConditionEnd(e.Code);
       std::string c = e.Code.substr(6, l > 6 ? l - 6 : 0);
       while (!c.empty() && c.back() == ' ') c.pop_back();
+      if (TrimCtl(c).empty()) Log(kLogError, kLoopNoCondition + LineWhere(i));
       PushLoop(kLoopWhile, n, c, e.SourceLine);
       Log(kLogVerbose, "WHILE [" + c + "]");
       e.Code = "GOTO ENDWHILE" + Nr(n);
@@ -244,7 +287,8 @@ void Run::BuildLabelTable() {
 // the line's names. The name after CALL or SUB is a subprogram, never a label;
 // a library line knows only the labels of the libraries, a program line only
 // those of the program. A name where XB expects a line number that is no label
-// is reported, and so is a GOTO from a generated block to another place.
+// is reported, and so is a GOTO from a generated block to another place or
+// from outside into one.
 void Run::ReplaceLabels() {
   std::unordered_map<std::string, const LabelEntry*> by_name[2];
   for (const auto& l : label_table_) by_name[l.Library ? 1 : 0].emplace(l.Name, &l);  // the first one counts
@@ -281,6 +325,8 @@ void Run::ReplaceLabels() {
         Log(kLogVeryVerbose, kLabelReplace1 + label.Name + kLabelReplace2 + num);
         if (goto_target && e.Block >= 0 && label.Block != e.Block)
           Log(kLogWarning, kGotoLeavesBlock1 + label.Name + kGotoLeavesBlock2 + LineWhere(i));
+        else if (goto_target && e.Block < 0 && label.Block >= 0)
+          Log(kLogError, kGotoIntoBlock1 + label.Name + kGotoIntoBlock2 + LineWhere(i));
         out.append(code, copied, t.Start - copied);
         out += num;
         copied = t.End;
@@ -328,6 +374,28 @@ void Run::CheckLineLengths() {
   }
 }
 
+// THEN or ELSE that ends its line is a syntax error in XB.
+void Run::CheckEmptyBranches() {
+  for (int32_t i = 1; i <= line_count_; ++i) {
+    const TLine& e = program_lines_[static_cast<size_t>(i)];
+    if (e.LineNr <= 0) continue;
+    const std::string& code = e.Code;
+    // Only a line that ends with one of the words needs the closer look.
+    size_t last = code.find_last_not_of(' ');
+    if (last == std::string::npos || last < 3) continue;
+    std::string tail = UpperAscii(std::string_view(code).substr(last - 3, 4));
+    if (tail != "THEN" && tail != "ELSE") continue;
+    bool empty = false;
+    ForEachName(code, [&](const NameToken& t) {
+      if (t.Upper != "THEN" && t.Upper != "ELSE") return;
+      size_t n = t.End;
+      while (n < code.size() && code[n] == ' ') ++n;
+      empty = empty || n >= code.size();
+    });
+    if (empty) Log(kLogError, kEmptyBranch + LineWhere(i));
+  }
+}
+
 void Run::FinalPasses(int32_t line_start, int32_t line_increment) {
   for (int32_t i = 1; i <= line_count_; ++i) {
     if (program_lines_[static_cast<size_t>(i)].Code.rfind("//ASM:", 0) == 0) TranslateAsmProcedure(i);
@@ -346,6 +414,7 @@ void Run::FinalPasses(int32_t line_start, int32_t line_increment) {
   Log(kLogVerbose, kLineNumberTable);
   BuildLabelTable();
   ReplaceLabels();
+  CheckEmptyBranches();
   CheckLineLengths();
 
   Log(kLogVeryVerbose, "");

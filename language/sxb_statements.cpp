@@ -4,6 +4,7 @@
 // warnings about statement forms the XB compiler rejects.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "common/text.h"
@@ -18,6 +19,15 @@ namespace sxb {
 namespace {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+const char* const kLoopWords[] = {"REPEAT", "WHILE", "UNTIL", "ENDWHILE", "WEND"};
+
+template <size_t N>
+bool StartsWithAnyWord(std::string_view s, const char* const (&words)[N]) {
+  for (const char* w : words)
+    if (StartsWithWord(s, w)) return true;
+  return false;
+}
 
 // A statement that holds no code (a comment or nothing at all).
 bool IsCommentStatement(const std::string& s) {
@@ -76,6 +86,14 @@ int FindPadded(std::string_view word, const std::string& s) {
 
 bool HasIf(const std::string& s) { return FindPadded(" IF ", s) > 0; }
 
+// The "L:" in front of a statement, empty when it has none (a line number
+// in front is no label).
+std::string LabelPrefix(const std::string& statement) {
+  std::string_view body = AfterPrefix(statement);
+  std::string prefix = TrimCtl(statement.substr(0, statement.size() - body.size()));
+  return !prefix.empty() && prefix.back() == ':' ? prefix : std::string();
+}
+
 // Finds the END that closes a block: a statement of the line that is END
 // alone or END ELSE ..., not behind an IF on the same line (XB would make it
 // part of the THEN branch). before: the statements in front of it; after:
@@ -87,10 +105,14 @@ bool FindBlockEnd(const std::string& s, std::string& before, std::string& after)
   for (size_t k = 0; k <= seps.size(); ++k) {
     size_t b = k < seps.size() ? seps[k] : code.size();
     std::string st = TrimCtl(code.substr(a, b - a));
+    // A label on the END (L: END) is the block's last place: it stays in
+    // front of the RETURN that ends the block.
+    std::string label = k == 0 ? LabelPrefix(st) : std::string();
+    if (!label.empty()) st = TrimCtl(std::string(AfterPrefix(st)));
     if (StartsWithWord(st, "END")) {
       std::string rest = TrimCtl(st.substr(3));
       if (rest.empty() || StartsWithWord(rest, "ELSE")) {
-        before = TrimCtl(a >= 2 ? code.substr(0, a - 2) : std::string());
+        before = k == 0 ? label : TrimCtl(code.substr(0, a - 2));
         after = rest;
         if (b < code.size()) after += (rest.empty() ? "" : "::") + code.substr(b + 2);
         after = TrimCtl(after);
@@ -103,7 +125,6 @@ bool FindBlockEnd(const std::string& s, std::string& before, std::string& after)
   return false;
 }
 
-// BEGIN and END on one line (IF X THEN BEGIN PRINT 1 END): no block.
 // Position of the word END (with a blank before it, a blank or "::" after it).
 int FindEndWord(const std::string& s) {
   int a = FindCodeWord(" end ", s);
@@ -111,19 +132,60 @@ int FindEndWord(const std::string& s) {
   return a == 0 ? b : (b == 0 ? a : std::min(a, b));
 }
 
-bool SameLineBlock(const std::string& s, int begin_pos) { return begin_pos > 0 && FindEndWord(s) > begin_pos; }
+// Makes the statements of a block on one line (IF X THEN BEGIN PRINT 1 END).
+using BlockMaker = std::function<std::string(const std::string& body)>;
+
+// Resolves the BEGIN ... END pairs that stand on one line: their statements
+// stay in line, unless that would change what they do; then make_block turns
+// them into a block of their own and gives the GOSUB that calls it. That is
+// so for an empty body (THEN with nothing after it), for an IF in the body
+// with an ELSE after END (in line, XB would give that ELSE to the inner IF)
+// and for a body that begins with a label.
+// Statements after
+// "END ::" run after the line: they go to after and the line ends there.
+// Returns the position (in the blank-padded statement) of a BEGIN left open,
+// 0 when there is none.
+int ResolveSameLineBlocks(std::string& s, std::string& after, const BlockMaker& make_block) {
+  for (int guard = 0; guard < 64; ++guard) {
+    int o = FindPadded(" begin ", s);
+    if (o == 0) return 0;
+    std::string padded = " " + s + " ";
+    int en = FindEndWord(padded);
+    if (en <= o) return o;
+    const size_t begin_blank = static_cast<size_t>(o - 1);
+    const size_t body_from = begin_blank + 6;
+    const size_t end_blank = static_cast<size_t>(en - 1);
+    std::string body = TrimCtl(padded.substr(body_from, end_blank - body_from));
+    std::string rest = TrimCtl(padded.substr(end_blank + 4));
+    const bool own_block =
+        body.empty() || (HasIf(body) && StartsWithWord(rest, "ELSE")) || !LabelPrefix(body).empty();
+    std::string head = TrimCtl(begin_blank > 0 ? padded.substr(1, begin_blank - 1) : std::string());
+    std::string middle = own_block ? make_block(body) : body;
+    s = TrimCtl(head + " " + middle);
+    if (rest.rfind("::", 0) == 0) {
+      after = TrimCtl(rest.substr(2));
+      s += " ";
+      return 0;
+    }
+    s = TrimCtl(s + " " + rest) + " ";
+  }
+  return 0;
+}
 
 // How a statement of a block body changes the nesting of blocks.
 int BlockDelta(const std::string& s) {
   if (IsRemStatement(s)) return 0;
-  int delta = 0;
-  const std::string code = CodePartOf(s);
-  int o = FindPadded(" begin ", code);
   std::string before, after;
-  bool ends = FindBlockEnd(s, before, after);
-  if (o > 0 && !(SameLineBlock(code, o) && !ends)) ++delta;
-  if (ends) --delta;
-  return delta;
+  const bool ends = FindBlockEnd(s, before, after);
+  std::string part = ends ? after : CodePartOf(s);
+  const BlockMaker any_block = [](const std::string&) { return std::string("GOSUB BLOCK"); };
+  bool opens = false;
+  for (int guard = 0; guard < 64 && !opens && !part.empty(); ++guard) {
+    std::string next;
+    opens = ResolveSameLineBlocks(part, next, any_block) > 0;
+    part = std::move(next);
+  }
+  return (opens ? 1 : 0) - (ends ? 1 : 0);
 }
 
 bool IsSimpleName(const std::string& v) {
@@ -145,6 +207,28 @@ void Run::Queue(const std::string& text, int32_t block) {
   out_of_sequence_queue_.push_back(QueuedStatement{text, current_source_line_, block});
 }
 
+// The first statement of a block behind the block's label; a statement with
+// a label of its own (BEGIN L: PRINT 1) comes on the line after the block's.
+void Run::QueueLabelled(const std::string& label, const std::string& statement, int32_t block) {
+  if (!LabelPrefix(statement).empty()) {
+    Queue(label + ":", block);
+    Queue(statement, block);
+  } else {
+    Queue(TrimCtl(label + ": " + statement), block);
+  }
+}
+
+// A RETURN the program writes inside a BEGIN block or CASE branch would only
+// leave the block (which XB runs as a GOSUB), not the program's own
+// subroutine. Statements are checked when they are first put into a block
+// (a nested block's statements are queued again when it is translated).
+void Run::CheckReturnInBlock(const std::string& statement) {
+  if (current_block_ >= 0 || !MayHaveWord("RETURN", statement)) return;
+  bool found = false;
+  ForEachName(CodePartOf(statement), [&](const NameToken& t) { found = found || t.Upper == "RETURN"; });
+  if (found) Log(kLogError, kReturnInBlock + Where());
+}
+
 void Run::TranslateStatement(const std::string& statement, int32_t& line_index) {
   // Statements joined behind a loop word or ENDCASE run where the next line
   // would: they become statements of their own (one after the other, however
@@ -152,15 +236,21 @@ void Run::TranslateStatement(const std::string& statement, int32_t& line_index) 
   std::string current = statement;
   while (true) {
     std::string_view body = AfterPrefix(current);
-    bool loop_word = false;
-    for (const char* w : {"REPEAT", "WHILE", "UNTIL", "ENDWHILE", "WEND"}) loop_word = loop_word || StartsWithWord(body, w);
+    // (Inside a CASE every line is a case line, and only ENDCASE is split.)
     if (!in_asm_block_ && block_depth_ == 0 && !StartsWithWord(current, "ASM") &&
-        (loop_word || (in_case_ && StartsWithWord(body, "ENDCASE")))) {
+        (in_case_ ? StartsWithWord(body, "ENDCASE") : StartsWithAnyWord(body, kLoopWords))) {
       std::string code = CodePartOf(current);
       std::vector<size_t> seps = StatementSeparators(code);
+      // A REM joined behind the structure word becomes a statement of its
+      // own too (the word alone is what the loop passes look for).
+      const size_t remark_at = RemarkStart(current);
+      if (seps.empty() && remark_at != std::string::npos && remark_at == code.size()) seps.push_back(remark_at);
       if (!seps.empty()) {
         std::string rest = TrimCtl(current.substr(seps[0] + 2));
         TranslateSingle(code.substr(0, seps[0]), line_index);
+        // (Here what TranslateSingle leaves over is the label of ENDCASE.)
+        if (!after_block_.empty()) rest = TrimCtl(after_block_ + " " + rest);
+        after_block_.clear();
         if (rest.empty()) return;
         current = std::move(rest);
         continue;
@@ -180,6 +270,14 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
     too_many_lines_ = true;
   }
   const int32_t my_index = line_index;
+  // A BEGIN ... END on one line whose statements cannot stay in line.
+  const BlockMaker own_block = [this](const std::string& body) {
+    const int32_t id = block_counter_++;
+    CheckReturnInBlock(body);
+    QueueLabelled(BlockName(id), body, id);
+    Queue("RETURN", id);
+    return "GOSUB " + BlockName(id);
+  };
   auto advance = [&]() {
     if (line_index <= kMaxLines) ++line_index;
   };
@@ -233,10 +331,14 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
 
   // Lines inside CASE
   if (in_case_ && block_depth_ == 0 && !IsCommentStatement(s)) {
-    if (FindPadded(" endcase ", s) == 0)
+    if (FindPadded(" endcase ", s) == 0) {
       CaseLine(s);
-    else
+    } else {
+      // A label on ENDCASE is the place after the CASE: it goes to the
+      // statement that follows.
+      after_block_ = LabelPrefix(s);
       s = EndCase();
+    }
   } else if (!rem && block_depth_ == 0 && StartsWithWord(AfterPrefix(s), "ENDCASE")) {
     Log(kLogError, kStrayEndcase + Where());
   }
@@ -252,6 +354,7 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
         sel.clear();
       else if (up.size() >= 3 && up.compare(up.size() - 3, 3, " OF") == 0)
         sel = TrimCtl(sel.substr(0, sel.size() - 3));
+      if (sel.empty()) Log(kLogError, kCaseNoSelector + Where());
       case_variable_ = IsSimpleName(sel) ? sel : "(" + sel + ")";
       bool rnd = false;
       ForEachName(sel, [&](const NameToken& t) { rnd = rnd || t.Upper == "RND"; });
@@ -272,9 +375,10 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
   // Inside a block: the statements are queued, its END closes it.
   if (block_depth_ > 0) {
     std::string before, after;
-    if (!rem && block_depth_ == 1 && !StartsWith(s, "//") && FindBlockEnd(s, before, after)) {
+    if (!rem && block_depth_ == 1 && !case_branch_block_ && !StartsWith(s, "//") && FindBlockEnd(s, before, after)) {
       Log(kLogVeryVerbose, kEndFound + s);
       if (!before.empty()) {
+        CheckReturnInBlock(before);
         Queue(before, open_block_);
         Log(kLogVeryVerbose, " > " + before);
       }
@@ -285,33 +389,47 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
       block_depth_ = 0;
       open_block_ = -1;
       if (StartsWithWord(s, "ELSE")) {
+        if (block_call_line_ == 0) Log(kLogError, kElseAfterBlock + Where());
+        std::string after_else;
+        int b = ResolveSameLineBlocks(s, after_else, own_block);
+        if (!after_else.empty()) after_block_ = after_else;
         std::string w = TrimCtl(s.substr(4));
-        if (!StartsWithWord(w, "BEGIN")) {
-          int b = FindPadded(" begin ", s);
-          if (b > 0 && !SameLineBlock(s, b)) Log(kLogError, kEndElseBegin + Where());
+        if (b == 0 || !StartsWithWord(w, "BEGIN")) {
+          if (b > 0) Log(kLogError, kEndElseBegin + Where());
           Log(kLogVeryVerbose, kElseFound + std::to_string(block_call_line_));
-          std::string tail = s;
+          std::string tail = TrimCtl(s);
           StatementTail(tail);
           TLine& call = Entry(block_call_line_);
-          call.Code = call.Code + " " + tail;
+          call.Code = TrimCtl(call.Code) + " " + tail + " ";
           Log(kLogVeryVerbose, "--> " + call.Code);
         } else {
           Log(kLogVeryVerbose, kElseBeginFound + std::to_string(block_call_line_));
           block_depth_ = 1;
-          std::string t2 = QueueBlock(s, FindPadded(" begin ", s));
+          std::string t2 = QueueBlock(s, b);
           TLine& call = Entry(block_call_line_);
-          call.Code = call.Code + " " + t2;
+          call.Code = TrimCtl(call.Code) + " " + t2 + " ";
         }
+        // The ELSE block's own END takes no further ELSE.
+        block_call_line_ = 0;
         s.clear();
       }
       s = TrimCtl(s) + " ";
     } else {
       block_depth_ += BlockDelta(s);
+      CheckReturnInBlock(s);
       if (!remark.empty()) s = TrimCtl(s) + remark + " ";
       remark.clear();
       Queue(s, open_block_);
       Log(kLogVeryVerbose, " > // " + s);
       s = "// " + s;
+      if (case_branch_block_ && block_depth_ <= 0) {
+        // The block that the CASE branch's statement opened has ended: so
+        // has the branch.
+        Queue("RETURN", open_block_);
+        block_depth_ = 0;
+        open_block_ = -1;
+        case_branch_block_ = false;
+      }
     }
   }
 
@@ -319,33 +437,28 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
     // BEGIN
     int o = FindPadded(" begin ", s);
     if (o > 0 && !StartsWith(s, "//")) {
-      std::string padded = " " + s + " ";
-      if (SameLineBlock(s, o)) {
-        Log(kLogVeryVerbose, kSameLineBegin);
-        Log(kLogVeryVerbose, "   " + s);
-        padded.replace(static_cast<size_t>(o - 1), 7, " ");
-        int en = FindEndWord(padded);
-        if (en > 0) {
-          std::string after = TrimCtl(padded.substr(static_cast<size_t>(en - 1) + 4));
-          if (after.rfind("::", 0) == 0) {
-            // IF X THEN PRINT 1::PRINT 3 would make PRINT 3 part of the IF.
-            after_block_ = TrimCtl(after.substr(2));
-            padded.resize(static_cast<size_t>(en - 1) + 1);
-          } else {
-            padded.replace(static_cast<size_t>(en - 1), 4, "");
-          }
-        }
-        s = padded.substr(1, padded.size() - 2);
-        Log(kLogVeryVerbose, "-> " + s);
-      } else {
+      Log(kLogVeryVerbose, kSameLineBegin);
+      Log(kLogVeryVerbose, "   " + s);
+      std::string after;
+      o = ResolveSameLineBlocks(s, after, own_block);
+      // IF X THEN PRINT 1::PRINT 3 would make PRINT 3 part of the IF.
+      if (!after.empty()) after_block_ = after;
+      Log(kLogVeryVerbose, "-> " + s);
+      if (o > 0) {
         block_depth_ = 1;
         Log(kLogVeryVerbose, kSubstBegin);
         Log(kLogVeryVerbose, "  " + s);
+        // Only the block of IF ... THEN BEGIN can be followed by END ELSE.
+        std::string head = UpperAscii(TrimCtl(s.substr(0, static_cast<size_t>(o - 1))));
+        const bool after_then = head.size() >= 4 && head.compare(head.size() - 4, 4, "THEN") == 0 &&
+                                (head.size() == 4 || !IsNameCharacter(head[head.size() - 5]));
         s = QueueBlock(s, o);
-        block_call_line_ = my_index;
+        block_call_line_ = after_then ? my_index : 0;
       }
     }
     if (StartsWithWord(AfterPrefix(s), "ELSE")) Log(kLogError, kElseNoIf + Where());
+    if (StartsWithWord(AfterPrefix(s), "END") && StartsWithWord(TrimCtl(std::string(AfterPrefix(s).substr(3))), "ELSE"))
+      Log(kLogError, kEndElseNoBlock + Where());
 
     TranslateInLists(s);
 
@@ -390,7 +503,10 @@ void Run::TranslateSingle(const std::string& statement, int32_t& line_index) {
     }
   }
 
-  if (!remark.empty()) code = TrimCtl(code) + remark + " ";
+  if (!remark.empty()) {
+    // A remark left alone (END :: REM ...) does not begin with "::".
+    code = TrimCtl(code).empty() ? TrimCtl(remark.substr(2)) + " " : TrimCtl(code) + remark + " ";
+  }
   Log(kLogVeryVerbose, kStatement + code);
   if (!rem) {
     if (packages_loaded_) ApplyPackages(code);
@@ -432,6 +548,7 @@ void Run::CaseLine(std::string& s) {
     }
     case_else_target_ = b;
   } else {
+    if (value.empty()) Log(kLogError, kCaseNoValue + Where());
     ++case_count_;
     for (const std::string& item : ListItems(value))
       // Quoted values compare as written, the others in any case (names).
@@ -441,26 +558,39 @@ void Run::CaseLine(std::string& s) {
     case_targets_.push_back(b);
     r = TrimCtl(colon == std::string::npos ? s : s.substr(colon + 1));
   }
-  if (UpperAscii(r) != "BEGIN") {
-    std::string c = b + ": " + r;
-    if (r.empty()) {
-      c += "RETURN";
-    } else if (HasIf(r) || CodePartOf(r).size() != r.size()) {
-      // Behind an IF the RETURN would run only when the condition holds,
-      // behind a remark never.
-      Queue(c, id);
-      c = "RETURN";
-    } else if (UpperAscii(r) != "RETURN") {
-      c += ":: RETURN";
-    }
-    Queue(c, id);
-    Log(kLogVeryVerbose, kCaseCommand + c);
-  } else {
+  const std::string code = TrimCtl(CodePartOf(r));
+  const int delta = MayHaveWord("BEGIN", r) ? BlockDelta(r) : 0;
+  // (A branch that is RETURN alone is an empty branch.)
+  if (UpperAscii(code) != "RETURN") CheckReturnInBlock(r);
+  if (StartsWithAnyWord(code, kLoopWords)) Log(kLogError, kCaseBranchLoop + Where());
+  if (delta > 0) {
+    // value: BEGIN (statements after it on the line are the first of the
+    // block), or a statement that opens a block (value: IF X THEN BEGIN):
+    // the branch then ends with the END of that block.
     Log(kLogVeryVerbose, kCaseBegin);
-    ++block_depth_;
+    std::string first = r;
+    case_branch_block_ = !StartsWithWord(code, "BEGIN");
+    if (!case_branch_block_) {
+      first = TrimCtl(r.substr(5));
+      if (first.rfind("::", 0) == 0) first = TrimCtl(first.substr(2));
+    }
+    block_depth_ = case_branch_block_ ? delta : 1;
+    block_call_line_ = 0;
     open_block_ = id;
     block_open_line_ = current_source_line_;
-    Queue(b + ":", id);
+    QueueLabelled(b, first, id);
+  } else {
+    std::string c = r;
+    // Behind an IF the RETURN would run only when the condition holds,
+    // behind a remark never: it gets a line of its own.
+    const bool own_return = !r.empty() && (HasIf(r) || CodePartOf(r).size() != r.size());
+    if (r.empty())
+      c = "RETURN";
+    else if (!own_return && UpperAscii(r) != "RETURN")
+      c += ":: RETURN";
+    QueueLabelled(b, c, id);
+    if (own_return) Queue("RETURN", id);
+    Log(kLogVeryVerbose, kCaseCommand + b + ": " + c);
   }
   s = "// " + s;
   ++block_counter_;
@@ -516,7 +646,8 @@ std::string Run::QueueBlock(const std::string& s, int begin_pos) {
   if (rest.rfind("::", 0) == 0) rest = TrimCtl(rest.substr(2));
   open_block_ = block_counter_;
   block_open_line_ = current_source_line_;
-  Queue("BLOCK" + nnn + ": " + rest, open_block_);
+  CheckReturnInBlock(rest);
+  QueueLabelled("BLOCK" + nnn, rest, open_block_);
   Log(kLogVeryVerbose, "-> " + t);
   Log(kLogVeryVerbose, "-> BLOCK" + nnn + ": " + rest);
   ++block_counter_;

@@ -168,6 +168,7 @@ void Run::EmptyQueue(int32_t& line_index) {
       for (auto& s : out_of_sequence_queue_) stranded_.push_back(std::move(s));
       out_of_sequence_queue_.clear();
       block_depth_ = 0;
+      case_branch_block_ = false;
       in_case_ = false;
       break;
     }
@@ -181,6 +182,7 @@ void Run::EmptyQueue(int32_t& line_index) {
         for (auto& s : out_of_sequence_queue_) stranded_.push_back(std::move(s));
         out_of_sequence_queue_.clear();
         block_depth_ = 0;
+        case_branch_block_ = false;
         break;
       }
     }
@@ -208,6 +210,7 @@ void Run::InsertOutOfSequence(std::string& line, int32_t& line_index, int32_t su
   if (block_depth_ > 0) {
     Log(kLogError, kBlockNotClosed + OpenedIn(block_open_line_));
     block_depth_ = 0;
+    case_branch_block_ = false;
   }
   bool has_end = false;
   // Comments and assembler lines give no XB line: the END looked for is
@@ -249,6 +252,7 @@ void Run::ConvertProgram(int32_t line_start, int32_t line_increment, int32_t gos
   own_subs_.clear();
   in_asm_block_ = false;
   block_depth_ = 0;
+  case_branch_block_ = false;
   block_counter_ = 0;
   loop_depth_ = 0;
   loop_overflow_ = 0;
@@ -287,6 +291,14 @@ void Run::ConvertProgram(int32_t line_start, int32_t line_increment, int32_t gos
         if (comment) break;
         if (EndsWith(line, "..")) line.resize(line.size() - 2);
         std::string part = TrimCtl(source_lines_[static_cast<size_t>(source_index_)].Text);
+        // An empty line or a remark between THEN (ELSE, "::", "..") and the
+        // statement it continues with is passed over: joined, it would leave
+        // THEN with nothing after it, or end the joining.
+        if (!line.empty() && (part.empty() || part.rfind("//", 0) == 0 || part[0] == '!' ||
+                              StartsWithWord(part, "REM"))) {
+          ++source_index_;
+          continue;
+        }
         comment = has_comment(part);
         line += " " + part;
         ++source_index_;
@@ -315,6 +327,7 @@ void Run::ConvertProgram(int32_t line_start, int32_t line_increment, int32_t gos
   if (block_depth_ > 0) {
     Log(kLogError, kBlockNotClosed + OpenedIn(block_open_line_));
     block_depth_ = 0;
+    case_branch_block_ = false;
   }
   CheckSubroutineNames();
   for (const auto& [name, line] : std_lib_calls_)

@@ -220,6 +220,8 @@ class Run {
   void StatementTail(std::string& code);
   std::string QueueBlock(const std::string& s, int begin_pos);
   void Queue(const std::string& text, int32_t block);
+  void CheckReturnInBlock(const std::string& statement);
+  void QueueLabelled(const std::string& label, const std::string& statement, int32_t block);
   void CheckLine(const std::string& line);
   void ReplaceConstants(std::string& s, bool const_line);
   const std::string* ConstantText(const std::string& name, std::vector<std::string>& visiting);
@@ -253,6 +255,7 @@ class Run {
   void BuildLabelTable();
   void ReplaceLabels();
   void CheckLineLengths();
+  void CheckEmptyBranches();
   std::string LineRef(int32_t index);
   std::string LineWhere(int32_t index);
 
@@ -327,6 +330,7 @@ class Run {
   int32_t case_open_line_ = 0;   // source line of the open CASE
   std::string after_block_;      // statements after BEGIN ... END on one line
   int32_t block_depth_ = 0;
+  bool case_branch_block_ = false;  // the open block is a CASE branch's statement and its block
   int32_t block_counter_ = 0;
   int32_t block_call_line_ = 0;
 

@@ -114,6 +114,8 @@ inline constexpr const char* kRemoveComment = "Remove comment ";
 inline constexpr const char* kRepeat = "REPEAT: ";
 inline constexpr const char* kEndwhileExpected = "ERROR in Nesting: ENDWHILE expected in line ";
 inline constexpr const char* kUntilExpected = "ERROR in Nesting: UNTIL expected in line ";
+inline constexpr const char* kLoopCrossesBlock =
+    "ERROR: Loop ends in another block or subprogram than it began in (BEGIN ... END, CASE branch, SUB), in line ";
 inline constexpr const char* kNumbering = "ERROR in line-numbering! ";
 inline constexpr const char* kUsedTwice = " used twice.";
 inline constexpr const char* kLargerThan = " larger than ";
@@ -154,6 +156,18 @@ inline constexpr const char* kElseTwice = "ERROR: Second ELSE in a CASE";
 inline constexpr const char* kCaseValueTwice = "ERROR: CASE value given twice: ";
 inline constexpr const char* kCaseSelectorRnd =
     "ERROR: CASE selector with RND (it is compared once per value): assign it to a variable first";
+inline constexpr const char* kCaseBranchLoop =
+    "ERROR: A loop in a CASE branch needs a block around it (value: BEGIN, the loop, END)";
+inline constexpr const char* kEmptyBranch =
+    "ERROR: THEN or ELSE with nothing after it (XB needs a statement or a line number there)";
+inline constexpr const char* kReturnInBlock =
+    "ERROR: RETURN in a BEGIN block or CASE branch only leaves the block (XB runs it as a GOSUB), not the subroutine";
+inline constexpr const char* kLoopNoCondition = "ERROR: WHILE or UNTIL without a condition";
+inline constexpr const char* kCaseNoSelector = "ERROR: CASE without a value to compare (CASE expression OF)";
+inline constexpr const char* kEndElseNoBlock = "ERROR: END ELSE without a BEGIN block to end";
+inline constexpr const char* kCaseNoValue = "ERROR: CASE line without a value before its colon (value: statement)";
+inline constexpr const char* kElseAfterBlock =
+    "ERROR: ELSE after the END of a block that IF ... THEN BEGIN did not open (a CASE branch or an ELSE block)";
 inline constexpr const char* kEndElseBegin = "ERROR: BEGIN after END ELSE must follow ELSE directly";
 inline constexpr const char* kStrayEndcase = "ERROR: ENDCASE without CASE";
 inline constexpr const char* kStraySubend = "ERROR: SUBEND without SUB";
@@ -161,6 +175,9 @@ inline constexpr const char* kSubNoSubend = "ERROR: SUB without SUBEND";
 inline constexpr const char* kGotoLeavesBlock1 = "Warning: GOTO ";
 inline constexpr const char* kGotoLeavesBlock2 =
     " leaves its CASE branch or BEGIN block: its GOSUB never returns (memory full in the end)";
+inline constexpr const char* kGotoIntoBlock1 = "ERROR: GOTO ";
+inline constexpr const char* kGotoIntoBlock2 =
+    " jumps into a CASE branch or BEGIN block from outside: its RETURN finds no GOSUB (XB stops with CAN'T DO THAT)";
 inline constexpr const char* kStdLibNotUsed1 = "Warning: CALL ";
 inline constexpr const char* kStdLibNotUsed2 =
     " needs the standard library, which is not ticked (XB stops with SUBPROGRAM NOT FOUND)";

@@ -56,6 +56,9 @@ TEST(XbRunner, FollowsXbControlFlow) {
   EXPECT_EQ(loop.Run(1000), "STEP LIMIT");
   XbRunner ret("100 RETURN\n");
   EXPECT_EQ(ret.Run(), "RETURN WITHOUT GOSUB IN 100");
+  XbRunner loops("100 FOR I=1 TO 2::FOR J=3 TO 1 STEP -2\n110 PRINT I;J;\n120 NEXT J::NEXT I::PRINT\n");
+  EXPECT_EQ(loops.Run(), "");
+  EXPECT_EQ(loops.output, "13112321\n");
 }
 
 // A RETURN that ends a CASE branch is not part of the branch's IF.
@@ -121,7 +124,16 @@ TEST(SxbBehaviour, RemIsARemark) {
              {},
              "IN\n1\n"},
             {"a remark after a loop condition", {"X=0", "REPEAT", "X=X+1", "UNTIL X>1 ! two rounds", "PRINT X"}, {},
-             "2\n"}});
+             "2\n"},
+            // The words used to stay in the XB (WHILE X<2:: REM loop).
+            {"REM joined behind structure words",
+             {"X=0", "WHILE X<2 :: REM loop", "X=X+1", "ENDWHILE :: REM end", "REPEAT :: REM again", "X=X-1",
+              "UNTIL X=0 :: REM done", "PRINT X", "IF 1 THEN BEGIN", "PRINT 1", "END :: REM x", "CASE X OF",
+              "0: PRINT \"Z\"", "ENDCASE :: REM y"},
+             {},
+             "0\n1\nZ\n"}});
+  RunXbCases({{"a remark left alone after END", {"IF 1 THEN BEGIN", "END :: REM x"},
+               "100 IF 1 THEN GOSUB 20000\n110 REM x\n120 END\n20000 RETURN\n"}});
   // A REM joined behind statements (which the XB compiler refuses, the
   // interpreter runs) is a remark too.
   SxbHarness h;
@@ -237,6 +249,129 @@ TEST(SxbBehaviour, OnlyEndAloneEndsABlock) {
   });
 }
 
+// BEGIN ... END on one line, also after ELSE and after the END of a block.
+TEST(SxbBehaviour, BlocksOnOneLineKeepTheirMeaning) {
+  RunCases({
+      {"END ELSE BEGIN ... END on one line", {"X=0", "IF X THEN BEGIN", "PRINT \"T\"", "END ELSE BEGIN PRINT \"E\" END",
+                                              "PRINT \"D\""},
+       {}, "E\nD\n"},
+      {"two blocks on one line", {"X=0", "IF X THEN BEGIN PRINT \"T\" END ELSE BEGIN PRINT \"E\" END", "PRINT \"D\""},
+       {}, "E\nD\n"},
+      {"a block on one line, then ELSE BEGIN over lines",
+       {"X=0", "IF X THEN BEGIN PRINT \"T\" END ELSE BEGIN", "PRINT \"E\"", "END", "PRINT \"D\""}, {}, "E\nD\n"},
+      {"END ELSE IF ... BEGIN ... END on one line",
+       {"X=0", "Y=1", "IF X THEN BEGIN", "PRINT \"T\"", "END ELSE IF Y THEN BEGIN PRINT \"E\" END :: PRINT \"F\"",
+        "PRINT \"D\""},
+       {}, "E\nF\nD\n"},
+      // In line, XB would give the ELSE to the inner IF.
+      {"an IF in the block and ELSE after END", {"A=0", "B=0", "IF A THEN BEGIN IF B THEN PRINT 1 END ELSE PRINT 2"},
+       {}, "2\n"},
+      {"an empty block on one line", {"A=1", "IF A THEN BEGIN END", "IF A THEN BEGIN PRINT 4 END ELSE BEGIN END",
+                                      "PRINT \"D\""},
+       {}, "4\nD\n"},
+  });
+  RunXbCases({{"an empty block gives no empty THEN", {"IF A THEN BEGIN END"},
+               "100 IF A THEN GOSUB 20000\n110 END\n20000 RETURN\n"}});
+}
+
+// A CASE branch that opens a block: value: BEGIN with a remark or a
+// statement behind it, or a statement that opens a block itself.
+TEST(SxbBehaviour, CaseBranchesThatOpenABlock) {
+  const Lines cases = {"CASE K OF",
+                       "1: BEGIN :: PRINT \"A\"",
+                       "PRINT \"B\"",
+                       "END",
+                       "2: BEGIN ! two",
+                       "PRINT \"TWO\"",
+                       "END",
+                       "3: IF X THEN BEGIN",
+                       "PRINT \"X\"",
+                       "END",
+                       "ELSE IF K=4 THEN BEGIN",
+                       "PRINT 4",
+                       "END ELSE BEGIN",
+                       "PRINT \"OTHER\"",
+                       "END",
+                       "ENDCASE",
+                       "PRINT \"DONE\""};
+  auto with = [&](const char* k, const char* x) {
+    Lines l = {std::string("K=") + k, std::string("X=") + x};
+    l.insert(l.end(), cases.begin(), cases.end());
+    return l;
+  };
+  RunCases({{"BEGIN :: statement", with("1", "0"), {}, "A\nB\nDONE\n"},
+            {"BEGIN and a remark", with("2", "0"), {}, "TWO\nDONE\n"},
+            {"IF ... THEN BEGIN, condition true", with("3", "1"), {}, "X\nDONE\n"},
+            {"IF ... THEN BEGIN, condition false", with("3", "0"), {}, "DONE\n"},
+            {"ELSE IF ... BEGIN ... END ELSE BEGIN, then", with("4", "0"), {}, "4\nDONE\n"},
+            {"ELSE IF ... BEGIN ... END ELSE BEGIN, else", with("5", "0"), {}, "OTHER\nDONE\n"}});
+}
+
+// Labels on the lines that close a block or a CASE.
+TEST(SxbBehaviour, LabelsOnClosingLines) {
+  RunCases({
+      // Old: L: END did not close the block (BEGIN without END).
+      {"L: END", {"X=1", "Y=1", "IF X THEN BEGIN", "IF Y THEN L", "PRINT 1", "L: END", "PRINT 2"}, {}, "2\n"},
+      {"L: END ELSE", {"X=1", "IF X THEN BEGIN", "GOTO L", "PRINT 1", "L: END ELSE PRINT 3", "PRINT 2"}, {}, "2\n"},
+      // Old: the label of ENDCASE was dropped (used but never defined).
+      {"M: ENDCASE", {"K=1", "N=0", "T: N=N+1", "CASE K OF", "1: PRINT 1;", "M: ENDCASE", "IF N<2 THEN T",
+                      "IF N<3 THEN N=N+1 :: GOTO M", "PRINT N"},
+       {}, "113\n"},
+      // Old: 20000 L: PRINT 1 (the label stayed in the XB, never defined).
+      {"a label behind BEGIN", {"X=1", "IF X THEN BEGIN L: PRINT X;", "X=X-1 :: IF X>-2 THEN L", "END", "PRINT"}, {},
+       "10-1\n"},
+      {"a label in a block on one line",
+       {"X=1", "IF X THEN BEGIN L: PRINT X; :: X=X-1 :: IF X>-2 THEN L END", "PRINT"}, {}, "10-1\n"},
+      {"a label behind a CASE value", {"K=1", "X=2", "CASE K OF", "1: L: X=X-1 :: IF X THEN L", "2: BEGIN M: PRINT 2",
+                                       "END", "ENDCASE", "PRINT X"},
+       {}, "0\n"},
+      {"M: ENDCASE :: statement", {"K=0", "CASE K OF", "1: PRINT 1", "M: ENDCASE :: PRINT 2", "K=K+1",
+                                   "IF K<2 THEN M"},
+       {}, "2\n2\n"},
+  });
+}
+
+// THEN or ELSE at the end of a line continues on the next line with code.
+TEST(SxbBehaviour, ThenAtTheEndOfALineTakesTheNextStatement) {
+  // Old: 110 IF X THEN ! note, and 110 IF X THEN (the empty line ended the
+  // joining); the PRINT ran whatever X was.
+  RunCases({{"a remark line after THEN", {"X=0", "IF X THEN", "! note", "PRINT 1", "PRINT 2"}, {}, "2\n"},
+            {"an empty line after THEN", {"X=0", "IF X THEN", "", "PRINT 1", "PRINT 2"}, {}, "2\n"},
+            {"lines after ELSE", {"X=1", "IF X THEN PRINT 1 ELSE", "// note", "REM note", "", "PRINT 3", "PRINT 2"}, {},
+             "1\n2\n"}});
+}
+
+// Structures nested in each other and in FOR loops.
+TEST(SxbBehaviour, NestedStructuresRunAsWritten) {
+  RunCases({
+      {"CASE in a FOR loop", {"FOR I=1 TO 3", "CASE I OF", "1: PRINT \"A\";", "2: BEGIN", "PRINT \"B\";", "END",
+                              "ENDCASE", "NEXT I", "PRINT"},
+       {}, "AB\n"},
+      {"FOR in a block and in a CASE branch", {"K=1", "IF K THEN BEGIN", "FOR I=1 TO 2", "PRINT I;", "NEXT I", "END",
+                                               "CASE K OF", "1: FOR J=1 TO 2 :: PRINT J; :: NEXT J", "ENDCASE",
+                                               "PRINT"},
+       {}, "1212\n"},
+      {"WHILE in a CASE branch block", {"K=1", "CASE K OF", "1: BEGIN", "X=0", "WHILE X<3", "X=X+1", "ENDWHILE",
+                                        "PRINT X", "END", "2: PRINT \"TWO\"", "ENDCASE", "PRINT \"DONE\""},
+       {}, "3\nDONE\n"},
+      {"REPEAT in an ELSE block", {"A=0", "IF A THEN BEGIN", "PRINT \"T\"", "END ELSE BEGIN", "N=0", "REPEAT",
+                                   "N=N+1", "UNTIL N=3", "PRINT N", "END", "PRINT \"DONE\""},
+       {}, "3\nDONE\n"},
+      {"CASE in WHILE in REPEAT", {"N=0", "REPEAT", "X=0", "WHILE X<2", "X=X+1", "CASE X OF", "1: PRINT \"A\";",
+                                   "2: PRINT \"B\";", "ENDCASE", "ENDWHILE", "N=N+1", "UNTIL N=2", "PRINT"},
+       {}, "ABAB\n"},
+      {"labels on loop lines", {"X=0", "WHILE X<3", "X=X+1", "IF X=1 THEN L", "PRINT X;", "L: ENDWHILE", "N=0",
+                                "T: REPEAT", "N=N+1", "UNTIL N>=2", "IF N<4 THEN T", "PRINT N"},
+       {}, "234\n"},
+      {"lower case and tabs", {"x=0", "while\tx<2", "\tx=x+1", "\tif x=1 then begin", "\t\tprint \"one\"", "\tend",
+                               "wend", "case x of", "2: print \"two\"", "else print \"other\"", "endcase"},
+       {}, "one\ntwo\n"},
+      {"empty loops and blocks", {"X=0", "WHILE X<0", "ENDWHILE", "REPEAT", "UNTIL 1", "IF 1 THEN BEGIN", "END",
+                                  "CASE X OF", "ENDCASE", "PRINT \"D\""},
+       {}, "D\n"},
+  });
+}
+
 // Forms that cannot be translated are refused, naming the source line.
 TEST(SxbBehaviour, UntranslatableFormsAreRefusedWithTheirLine) {
   struct Case {
@@ -251,6 +386,51 @@ TEST(SxbBehaviour, UntranslatableFormsAreRefusedWithTheirLine) {
        std::string(sxb_text::kEndElseBegin) + ", in line 3"},
       {"ELSE BEGIN on its own line", {"IF X THEN BEGIN", "PRINT 1", "END", "ELSE BEGIN", "PRINT 2", "END"},
        std::string(sxb_text::kElseNoIf) + ", in line 4"},
+      {"END ELSE after a CASE branch", {"CASE K OF", "1: BEGIN", "PRINT 1", "END ELSE PRINT 2", "ENDCASE"},
+       std::string(sxb_text::kElseAfterBlock) + ", in line 4"},
+      {"END ELSE after an ELSE block", {"IF A THEN BEGIN", "END ELSE BEGIN", "END ELSE PRINT 3"},
+       std::string(sxb_text::kElseAfterBlock) + ", in line 3"},
+      {"a loop in a one-line CASE branch", {"CASE K OF", "1: PRINT 1", "2: WHILE X<3", "X=X+1", "ENDWHILE", "ENDCASE"},
+       std::string(sxb_text::kCaseBranchLoop) + ", in line 3"},
+      {"a whole loop on a CASE line", {"CASE K OF", "1: REPEAT :: X=X+1 :: UNTIL X=3", "ENDCASE"},
+       std::string(sxb_text::kCaseBranchLoop) + ", in line 2"},
+      {"THEN with nothing after it", {"X=1", "IF X THEN // a remark ends the joining"},
+       std::string(sxb_text::kEmptyBranch) + ", in line 2"},
+      {"THEN at the end of the program", {"X=1", "IF X THEN"}, std::string(sxb_text::kEmptyBranch) + ", in line 2"},
+      {"a GOTO into a block", {"X=0", "IF X THEN BEGIN", "PRINT 1", "L: PRINT 2", "END", "GOTO L"},
+       std::string(sxb_text::kGotoIntoBlock1) + "L" + sxb_text::kGotoIntoBlock2 + ", in line 6"},
+      {"a GOTO into a CASE branch", {"CASE K OF", "1: BEGIN", "L: PRINT 1", "END", "ENDCASE", "IF K THEN L"},
+       std::string(sxb_text::kGotoIntoBlock1) + "L" + sxb_text::kGotoIntoBlock2 + ", in line 6"},
+      {"a loop that ends in another block",
+       {"IF X THEN BEGIN", "REPEAT", "X=X+1", "END", "IF Y THEN BEGIN", "UNTIL X>3", "END"},
+       std::string(sxb_text::kLoopCrossesBlock) + "6"},
+      {"a loop that ends inside a block", {"WHILE X<3", "IF X THEN BEGIN", "X=X+1", "ENDWHILE", "END"},
+       std::string(sxb_text::kLoopCrossesBlock) + "4"},
+      {"NEXT in a block for a FOR outside it", {"FOR I=1 TO 3", "IF I=2 THEN BEGIN", "NEXT I", "END", "NEXT I"},
+       std::string(sxb_text::kLoopCrossesBlock) + "3"},
+      {"a loop that ends in a subprogram", {"REPEAT", "CALL A", "SUB A", "UNTIL X", "SUBEND"},
+       std::string(sxb_text::kLoopCrossesBlock) + "4"},
+      // Old: the RETURN left the block only, and the subroutine went on.
+      {"RETURN in a block", {"GOSUB CHECK", "END", "CHECK: IF X THEN BEGIN", "PRINT 1", "RETURN", "END", "RETURN"},
+       std::string(sxb_text::kReturnInBlock) + ", in line 5"},
+      {"RETURN behind IF in a nested block", {"IF X THEN BEGIN", "IF Y THEN BEGIN", "IF Z THEN RETURN", "END", "END"},
+       std::string(sxb_text::kReturnInBlock) + ", in line 3"},
+      {"RETURN in a CASE branch", {"CASE K OF", "1: PRINT 1 :: RETURN", "ENDCASE"},
+       std::string(sxb_text::kReturnInBlock) + ", in line 2"},
+      {"RETURN before END", {"IF X THEN BEGIN", "PRINT 1 :: RETURN :: END"},
+       std::string(sxb_text::kReturnInBlock) + ", in line 2"},
+      {"RETURN after BEGIN", {"IF X THEN BEGIN RETURN", "END"}, std::string(sxb_text::kReturnInBlock) + ", in line 1"},
+      {"WHILE without a condition", {"WHILE", "X=1", "ENDWHILE"},
+       std::string(sxb_text::kLoopNoCondition) + ", in line 1"},
+      {"UNTIL without a condition", {"REPEAT", "X=1", "UNTIL :: PRINT X"},
+       std::string(sxb_text::kLoopNoCondition) + ", in line 3"},
+      {"a CASE line without a value", {"CASE K OF", "1: PRINT 1", "PRINT 2", "ENDCASE"},
+       std::string(sxb_text::kCaseNoValue) + ", in line 3"},
+      {"a CASE line with an empty value", {"CASE K OF", ": PRINT 2", "ENDCASE"},
+       std::string(sxb_text::kCaseNoValue) + ", in line 2"},
+      {"CASE without a selector", {"CASE OF", "1: PRINT 1", "ENDCASE"},
+       std::string(sxb_text::kCaseNoSelector) + ", in line 1"},
+      {"END ELSE without a block", {"X=1", "END ELSE PRINT 2"}, std::string(sxb_text::kEndElseNoBlock) + ", in line 2"},
       {"ELSE: in a CASE", {"CASE X OF", "1: PRINT 1", "ELSE: PRINT 2", "ENDCASE"},
        std::string(sxb_text::kElseColon) + ", in line 3"},
       {"a second ELSE in a CASE", {"CASE X OF", "ELSE PRINT 1", "ELSE PRINT 2", "ENDCASE"},

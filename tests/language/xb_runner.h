@@ -5,7 +5,9 @@
 // belongs to THEN), GOTO, GOSUB, RETURN (back to the statement after the
 // GOSUB, also inside a line), ON ... GOTO/GOSUB (BAD VALUE outside the list),
 // assignments to numbers, strings and array elements, PRINT and DISPLAY into
-// an output text, CALL KEY from a list of keys, END and STOP. Numbers are
+// an output text, CALL KEY from a list of keys, FOR ... TO ... STEP and NEXT
+// (a FOR whose first value is already past its limit is reported, not
+// skipped), END and STOP. Numbers are
 // doubles; comparisons give -1 or 0; NOT, AND, OR and XOR work bit by bit on
 // 16-bit integers (BAD VALUE outside -32768..32767). Precedence as in XB:
 // ^, unary minus, * /, + -, &, comparisons, NOT, AND, OR, XOR.
@@ -70,6 +72,13 @@ class XbRunner {
   struct Line {
     int nr;
     std::string text;
+  };
+  struct For {
+    std::string var;
+    double limit;
+    double step;
+    size_t idx;        // line of the FOR statement
+    std::string rest;  // what follows it on its line
   };
   struct Value {
     bool is_string = false;
@@ -208,6 +217,33 @@ class XbRunner {
       if (v < 1 || v > static_cast<int>(targets.size())) throw std::runtime_error("BAD VALUE");
       if (sub) returns_.emplace_back(idx, rest);
       Jump(targets[static_cast<size_t>(v - 1)], idx, rest);
+      return true;
+    }
+    if (Word(u, 0, "FOR")) {
+      size_t eq = st.find('=');
+      size_t to = FindTop(st, "TO");
+      size_t step = FindTop(st, "STEP");
+      if (eq == std::string::npos || to == std::string::npos) throw std::runtime_error("SYNTAX ERROR (" + st + ")");
+      std::string var = Upper(Trim(st.substr(3, eq - 3)));
+      double first = Eval(st.substr(eq + 1, to - eq - 1)).n;
+      double limit = Eval(step == std::string::npos ? st.substr(to + 2) : st.substr(to + 2, step - to - 2)).n;
+      double by = step == std::string::npos ? 1 : Eval(st.substr(step + 4)).n;
+      if (by > 0 ? first > limit : first < limit) throw std::runtime_error("FOR LOOP NOT RUN (not followed)");
+      numbers_[var] = first;
+      fors_.push_back(For{var, limit, by, idx, rest});
+      return true;
+    }
+    if (Word(u, 0, "NEXT")) {
+      std::string var = Upper(Trim(st.substr(4)));
+      if (fors_.empty() || fors_.back().var != var) throw std::runtime_error("CAN'T DO THAT");
+      For& f = fors_.back();
+      numbers_[var] += f.step;
+      if (f.step > 0 ? numbers_[var] <= f.limit : numbers_[var] >= f.limit) {
+        idx = f.idx;
+        rest = f.rest;
+      } else {
+        fors_.pop_back();
+      }
       return true;
     }
     if (Word(u, 0, "PRINT")) {
@@ -491,6 +527,7 @@ class XbRunner {
   std::map<std::string, std::string> strings_;
   std::deque<int> keys_;
   std::vector<std::pair<size_t, std::string>> returns_;
+  std::vector<For> fors_;
   int line_nr_ = 0;
   std::string expr_;
   size_t pos_ = 0;
