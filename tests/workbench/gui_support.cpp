@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -50,15 +49,20 @@ ModalDriver::ModalDriver() {
 
 void ModalDriver::Tick() {
   QWidget* w = QApplication::activeModalWidget();
-  if (!w || std::find(open_.begin(), open_.end(), w) != open_.end()) return;
-  open_.push_back(w);
-  w->installEventFilter(this);
+  if (!w || w == last_) return;
+  last_ = w;
   if (auto* box = qobject_cast<QMessageBox*>(w)) texts.push_back(box->text().toStdString());
   if (steps_.empty()) {
-    ++unexpected;
-    if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-    else
-      w->close();
+    // Looked at once more from the event loop: a dialog that is active again
+    // only while it closes (its own message box just ended) is gone by then.
+    QPointer<QWidget> target = w;
+    QTimer::singleShot(0, this, [this, target] {
+      if (!target || !target->isVisible()) return;
+      ++unexpected;
+      if (auto* d = qobject_cast<QDialog*>(target.data())) d->reject();
+      else
+        target->close();
+    });
     return;
   }
   Step s = std::move(steps_.front());
@@ -69,16 +73,6 @@ void ModalDriver::Tick() {
   QTimer::singleShot(0, this, [s = std::move(s), target] {
     if (target) s(target);
   });
-}
-
-bool ModalDriver::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Hide) {
-    open_.erase(
-        std::remove_if(open_.begin(), open_.end(), [&](const QPointer<QWidget>& p) { return !p || p == watched; }),
-        open_.end());
-    watched->removeEventFilter(this);
-  }
-  return QObject::eventFilter(watched, event);
 }
 
 void ModalDriver::Click(QMessageBox::StandardButton button) {

@@ -58,10 +58,8 @@ class FakeSecretStore : public SecretStore {
 };
 
 // Answers the modal dialogs that appear, one step per dialog, in order. A
-// dialog with no step left is rejected and counted in unexpected. A dialog
-// counts as new each time it is shown: one that becomes the active modal
-// widget again while it is still open (its message box just closed) is not
-// answered twice.
+// dialog with no step left that is still shown a moment later is rejected and
+// counted in unexpected.
 class ModalDriver : public QObject {
  public:
   using Step = std::function<void(QWidget*)>;
@@ -77,9 +75,8 @@ class ModalDriver : public QObject {
 
  private:
   void Tick();
-  bool eventFilter(QObject* watched, QEvent* event) override;
   std::deque<Step> steps_;
-  std::vector<QPointer<QWidget>> open_;  // answered and not hidden since
+  QPointer<QWidget> last_;
   QTimer timer_;
 };
 
