@@ -135,7 +135,9 @@ void AsmContext::AlignForWord() {
 }
 
 bool AsmContext::CheckRegister(ExprResult& r, int err) {
-  if (r.value > 15 || r.relocatable) {
+  // A REF symbol only gets its value from the loader, so it is no register
+  // ("BLWP VSBW" without "@" must not become "BLWP R0").
+  if (r.value > 15 || r.relocatable || r.external) {
     QueueError(err);
     r.value = 0;
     return false;

@@ -292,3 +292,39 @@ TEST(Encoding, LoadAndSrefDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Assembles the lines after "REF EXT" and returns the run.
+AsmRun AssembleWithRef(const std::vector<std::string>& lines) {
+  std::vector<std::string> src = {"       REF  EXT"};
+  src.insert(src.end(), lines.begin(), lines.end());
+  src.push_back("       END");
+  return Assemble(Lines(src), {"-R"});
+}
+
+}  // namespace
+
+TEST(Encoding, ExternalSymbolIsNoRegister) {
+  // A REF symbol has no value until the loader links it, so it cannot fill a
+  // register, index, count or operation number field: "BLWP VSBW" with the
+  // "@" forgotten must not assemble silently as "BLWP R0".
+  const Case cases[] = {
+      {"BLWP EXT", {0x0400}, "INVALID REGISTER"},             // >0400 | Ts=0 | S=0
+      {"MOV R1,EXT", {0xC001}, "INVALID REGISTER"},           // D taken as 0
+      {"MOV @>10(EXT),R1", {0xC060, 0x0010}, "INVALID REGISTER"},  // no index: Ts=2, S=0
+      {"LI EXT,5", {0x0200, 0x0005}, "INVALID REGISTER"},
+      {"STWP EXT", {0x02A0}, "INVALID REGISTER"},
+      {"COC R1,EXT", {0x2001}, "INVALID REGISTER"},
+      {"XOP R1,EXT", {0x2C01}, "INVALID REGISTER"},
+      {"SLA R1,EXT", {0x0A01}, "SYNTAX ERROR"},               // a faulty count: 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    AsmRun r = AssembleWithRef({std::string("       ") + c.line});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.Has(std::string("*****  ") + c.error + " - ")) << r.out;
+    EXPECT_EQ(r.image.Words(0, c.words.size()), c.words);
+    EXPECT_EQ(r.image.BytesWritten(), 2 * c.words.size());
+  }
+}
