@@ -57,6 +57,7 @@ enum ErrorCode : int {
   kErrMultiple = 8,
   kErrMnemonic = 9,
   kErrForward = 10,
+  kErrInvalidTerm = 11,
   kErrRegister = 12,
   kErrIndexR0 = 13,
   kErrTruncation = 14,

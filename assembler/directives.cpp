@@ -349,8 +349,15 @@ void AsmContext::DirByte() {
   bool first = true;
   for (const std::string& item : items) {
     ExprResult r;
-    EvaluateExpression(item.c_str(), r);
+    int rc = EvaluateExpression(item.c_str(), r);
     uint16_t v = r.value;
+    // The loader relocates and links whole words only: a byte can hold
+    // neither a relocatable address nor a REF symbol.
+    if (rc == 0 && (r.external || r.relocatable)) {
+      if (pass_ == 2) QueueError(r.external ? kErrInvalidRef : kErrInvalidTerm);
+      v = 0;
+      r.relocatable = 0;
+    }
     if (v > 255) {
       v &= 0xFF;
       if (pass_ == 2) ReportError(kErrTruncation);

@@ -184,3 +184,23 @@ TEST(Directives, DxopNameUsedBeforeItsDefinition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Directives, ByteOfAnAddressIsAnError) {
+  // The loader relocates and links whole words, so a byte cannot hold a
+  // relocatable address or a REF symbol: each such item is an error and lays
+  // down 0; a difference of two addresses is absolute and stays.
+  AsmRun r = Assemble(Lines({"       REF  EXT", "       DATA 0", "L1     DATA 0", "       BYTE L1,EXT,5,L2-L1",
+                             "L2     EQU  $", "       END"}),
+                      {});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.Count("INVALID TERM"), 1) << r.out;
+  EXPECT_EQ(r.Count("INVALID REF"), 1) << r.out;
+  LoadedObject o = LoadObject(r.obj, 0xA000);
+  ASSERT_TRUE(o.problems.empty()) << o.problems[0];
+  // L2 = 8, L2-L1 = 6; the bytes at 4..7 are 00 00 05 06, all absolute
+  EXPECT_EQ(CompareImage(o, {{0xA000, 0}, {0xA002, 0}, {0xA004, 0x0000}, {0xA006, 0x0506}}), "");
+}
+
+}  // namespace
