@@ -269,6 +269,8 @@ class AsmContext {
   void LabelCheck();
   void SwitchToRow(size_t row, uint16_t segment_type);
   void SegmentEnd(uint16_t which);
+  // Fails an evaluation whose result is a REF symbol (error queued in pass 2).
+  int RejectReference(const ExprResult& r, int rc);
   void OriginDirective(size_t row);
   // BSS (label at the start) and BES (label at the end).
   void ReserveBlock(bool label_at_end);

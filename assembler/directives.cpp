@@ -33,6 +33,15 @@ void AsmContext::SwitchToRow(size_t row, uint16_t segment_type) {
   current_relocatable_ = segments_[row].relocatable;
 }
 
+int AsmContext::RejectReference(const ExprResult& r, int rc) {
+  // A REF symbol's value is the head of its reference chain, not a number the
+  // program can use here; the failure holds in both passes, the error is
+  // reported once.
+  if (rc != 0 || !r.external) return rc;
+  if (pass_ == 2) QueueError(kErrInvalidRef);
+  return kErrInvalidRef;
+}
+
 void AsmContext::OriginDirective(size_t row) {
   if (pass_ == 2) FlushByte();
   CloseSegmentStretch();
@@ -42,6 +51,7 @@ void AsmContext::OriginDirective(size_t row) {
   if (operand_field_) {
     ExprResult r;
     int rc = EvaluateExpression(operand_field_, r);
+    rc = RejectReference(r, rc);
     if (rc != 0) {
       failed = true;
       if (current_label_) {
@@ -179,7 +189,7 @@ void AsmContext::ReserveBlock(bool label_at_end) {
   bool ok = false;
   if (!operand_field_) {
     QueueError(kErrSyntax);
-  } else if (EvaluateExpression(operand_field_, r) == 0) {
+  } else if (RejectReference(r, EvaluateExpression(operand_field_, r)) == 0) {
     size = r.value;
     ok = true;
   } else {
@@ -349,12 +359,12 @@ void AsmContext::DirByte() {
   bool first = true;
   for (const std::string& item : items) {
     ExprResult r;
-    int rc = EvaluateExpression(item.c_str(), r);
+    int rc = RejectReference(r, EvaluateExpression(item.c_str(), r));
     uint16_t v = r.value;
     // The loader relocates and links whole words only: a byte can hold
     // neither a relocatable address nor a REF symbol.
-    if (rc == 0 && (r.external || r.relocatable)) {
-      if (pass_ == 2) QueueError(r.external ? kErrInvalidRef : kErrInvalidTerm);
+    if (rc == 0 && r.relocatable && pass_ == 2) QueueError(kErrInvalidTerm);
+    if (r.external || r.relocatable) {
       v = 0;
       r.relocatable = 0;
     }

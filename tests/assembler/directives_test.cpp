@@ -204,3 +204,31 @@ TEST(Directives, ByteOfAnAddressIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Directives, ReferenceIsNoOriginOrSize) {
+  // A REF symbol's value is the head of its reference chain, not an address
+  // or a size known to the assembler: as the operand of an origin or a
+  // reservation it is an error and changes nothing.
+  struct Case {
+    const char* line;
+    uint16_t data_at;  // where the "DATA >1234" after the line lands
+  };
+  const Case cases[] = {
+      {"       AORG EXT", 0x0002},  // stays in the program segment
+      {"       RORG EXT", 0x0002},
+      {"       BSS  EXT", 0x0002},  // reserves nothing
+      {"       BES  EXT", 0x0002},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    // "B @EXT" makes the chain head 2, a plausible but meaningless value
+    AsmRun r = Assemble(Lines({"       REF  EXT", "       B    @EXT", c.line, "       DATA >1234", "       END"}), {});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.Count("INVALID REF"), 1) << r.out;
+    EXPECT_EQ(r.image.Word(4), 0x1234);
+  }
+}
+
+}  // namespace
