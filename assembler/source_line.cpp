@@ -254,6 +254,7 @@ int AsmContext::EvaluateExpression(const char* text, ExprResult& r) {
   const char* p = text;
   if (*p == '-') {
     negate = true;
+    op_seen = true;  // "-EXT" cannot be linked: an external must stand alone
     ++p;
   } else if (*p == '+') {
     ++p;

@@ -328,3 +328,14 @@ TEST(Encoding, ExternalSymbolIsNoRegister) {
     EXPECT_EQ(r.image.BytesWritten(), 2 * c.words.size());
   }
 }
+
+TEST(Encoding, NegatedExternalIsNoReference) {
+  // "-EXT" cannot be linked (the loader only puts the address in): it must not
+  // join the chain as if it were "EXT".
+  AsmRun r = AssembleWithRef({"       DATA 1", "       DATA -EXT", "       B    @-EXT"});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.Count("INVALID REF"), 4) << r.out;  // found in both passes
+  EXPECT_EQ(r.image.Words(0, 4), (std::vector<uint16_t>{0x0001, 0x0000, 0x0460, 0x0000}));
+  EXPECT_TRUE(r.image.refs["EXT"].empty());
+  EXPECT_NE(r.obj.find("40000EXT   "), std::string::npos) << r.obj;
+}

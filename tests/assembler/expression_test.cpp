@@ -96,6 +96,8 @@ TEST_F(Expr, Errors) {
       {"-REL", 5, 0, {5}},
       {"REL*2", 5, 0, {5}},
       {"EXT+2", 6, 0, {6}},          // an external may only stand alone
+      {"-EXT", 6, 0, {6}},           // the loader can only add the address, not negate it
+      {"--EXT", 5, 0, {5}},
       {"1+", 5, 1, {5}},             // operator without a term keeps the value
       {"", 5, 0, {5}},
       {"(1)", 5, 0, {5}},
