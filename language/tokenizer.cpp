@@ -236,7 +236,8 @@ void Tokenizer::ReadLines(std::string_view text) {
       continue;
     }
     // The whole text: how long a line may be is decided by its token bytes.
-    if (nr < 1 || nr > 32767) Log(kLogWarning, std::string(msg::kLineNrRange) + Dec(nr));
+    // Numbers above 32767 are refused when the line is tokenized.
+    if (nr < 1) Log(kLogWarning, std::string(msg::kLineNrRange) + Dec(nr));
     lines_.push_back(TLine{nr, TrimCtl(std::string_view(line).substr(p)), {}});
   }
   if (too_many_lines_) Log(kLogError, msg::kTooManyLines);
@@ -337,6 +338,13 @@ bool Tokenizer::DataTokens(std::string text, bool image, std::string& tokens) {
 
 bool Tokenizer::ConvertLine(TLine& line) {
   line.Tokens.clear();
+  // Bit 15 of a line number in XB's line-number table is its breakpoint
+  // flag: line 32768 would load as line 0 with a breakpoint.
+  if (line.LineNr > 32767) {
+    Log(kLogError, std::string(msg::kLineNrTooHigh) + Dec(line.LineNr));
+    ++line_errors_;
+    return false;
+  }
   const std::string& work = line.Text;
   auto atomizing_error = [&] {
     Log(kLogError, std::string(msg::kErrorAtomizing) + Dec(line.LineNr) + ".");

@@ -42,6 +42,7 @@ inline constexpr std::string_view kErrorLine = "Error: Line ";
 inline constexpr std::string_view kTooLong = " too long.";
 inline constexpr std::string_view kErrorAtomizing = "Error atomizing line ";
 inline constexpr std::string_view kBadLineRef = "Error: Not a line number (1 to 32767) in line ";
+inline constexpr std::string_view kLineNrTooHigh = "Error: Line number above 32767, line left out: ";
 inline constexpr std::string_view kTooManyVars = "Error: More than 128 variables, in line ";
 inline constexpr std::string_view kProgramTooBig = "Error: Program larger than 65535 bytes at line ";
 inline constexpr std::string_view kUnresolvedLabel = "ERROR: Unresolved Label in <";

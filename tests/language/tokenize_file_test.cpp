@@ -190,15 +190,27 @@ TEST(TokenizeFile, ReadingLines) {
   EXPECT_EQ(r2.tok.Lines()[0].Text, "REM " + std::string(260, 'X'));
   EXPECT_EQ(r2.Count(kLogWarning, ""), 0);
 
-  // Line numbers 32768 to 65535 are read with a warning (XB numbers its lines 1 to 32767).
+  // Only line 0 is read with a warning; 32768 and above are refused when the
+  // lines are tokenized (see LineNumbersAbove32767AreLeftOut).
   FileRun r3;
   r3.tok.ReadLines("1 END\n32767 END\n32768 END\n65535 END\n");
   EXPECT_EQ(r3.tok.Lines().size(), 4u);
-  std::vector<std::string> warnings;
-  for (const auto& [level, m] : r3.log)
-    if (level == kLogWarning) warnings.push_back(m);
-  EXPECT_EQ(warnings, (std::vector<std::string>{"Warning: Line number outside 1 to 32767: 32768",
-                                                "Warning: Line number outside 1 to 32767: 65535"}));
+  EXPECT_EQ(r3.Count(kLogWarning, ""), 0);
+}
+
+TEST(TokenizeFile, LineNumbersAbove32767AreLeftOut) {
+  // XB numbers its lines 1 to 32767 and keeps the breakpoint flag in bit 15
+  // of a line-number table entry: line 32768 would load as line 0 with a
+  // breakpoint. Such lines are named at level 0 and left out; result 21.
+  FileRun r;
+  EXPECT_EQ(r.Go("1 END\n32767 END\n32768 END\n65535 END\n"), kResultLineErrors);
+  EXPECT_TRUE(r.HasExact(kLogError, "Error: Line number above 32767, line left out: 32768"));
+  EXPECT_TRUE(r.HasExact(kLogError, "Error: Line number above 32767, line left out: 65535"));
+  EXPECT_EQ(ToHex(r.Read("out.mrg").substr(128, 14)), "04 00 01 8B 00 04 7F FF 8B 00 02 FF FF FF");
+  // Line 1 from 37D7 - 3 = 37D4, its token at 37D6; line 32767 from 37D1,
+  // token at 37D3; table 37CA..37D1, check 37D1 xor 37CA = 001B.
+  EXPECT_EQ(ToHex(r.Read("out.prg").substr(128, 22)),
+            "00 1B 37 D1 37 CA 37 D7 7F FF 37 D3 00 01 37 D6 02 8B 00 02 8B 00");
 }
 
 TEST(TokenizeFile, Statistics) {
@@ -372,13 +384,14 @@ TEST(TokenizeFile, EachOutputStandsOnItsOwn) {
     EXPECT_EQ(static_cast<unsigned char>(r.Read("out.prg")[10]), 0x82);
   }
   {
-    // A line number neither file can hold: both fail, 30 + 40.
+    // A line number XB cannot have is left out: no line remains, so the
+    // PROGRAM file is refused (40) and the MERGE file holds the end record only.
     FileRun r;
-    EXPECT_EQ(r.Go("70000 END\n"), kResultMergeFailed + kResultProgramFailed);
-    EXPECT_EQ(r.Count(kLogError, "Error: Line number outside 0 to 65535: 70000"), 2);
-    EXPECT_TRUE(r.HasExact(kLogInfo, "Errors found, RC=70"));
+    EXPECT_EQ(r.Go("70000 END\n"), kResultProgramFailed);
+    EXPECT_TRUE(r.HasExact(kLogError, "Error: Line number above 32767, line left out: 70000"));
+    EXPECT_TRUE(r.HasExact(kLogInfo, "Errors found, RC=40"));
     EXPECT_FALSE(r.Exists("out.prg"));
-    EXPECT_FALSE(r.Exists("out.mrg"));
+    EXPECT_EQ(ToHex(r.Read("out.mrg").substr(128, 4)), "02 FF FF FF");
   }
 }
 

@@ -97,6 +97,71 @@ TEST(TokenizeLine, Table) {
   }
 }
 
+TEST(TokenizeLine, ExtendedBasicForms) {
+  // Statement forms as Extended BASIC's own cruncher stores them.
+  struct Case {
+    const char* text;
+    const char* bytes;
+  } cases[] = {
+      // numbers keep the text as written: period first or last, exponent sign
+      {"X=1.E5", "58 BE C8 04 31 2E 45 35"},
+      {"X=.5E-3", "58 BE C8 05 2E 35 45 2D 33"},
+      {"X=1E+05", "58 BE C8 05 31 45 2B 30 35"},
+      {"X=-.5", "58 BE C2 C8 02 2E 35"},
+      {"PRINT 007", "9C C8 03 30 30 37"},
+      // a number ends where a keyword begins
+      {"IF X=1AND Y=2 THEN 10", "84 58 BE C8 01 31 BB 59 BE C8 01 32 B0 C9 00 0A"},
+      {"PRINT 1E5ELSE", "9C C8 03 31 45 35 81"},
+      {"FOR I=1TO 10", "8C 49 BE C8 01 31 B1 C8 02 31 30"},
+      // line-number lists and the other places a line number is read
+      {"ON X GOSUB 10, 20, 30", "9B 58 87 C9 00 0A B3 C9 00 14 B3 C9 00 1E"},
+      {"ON X GO SUB 10,20", "9B 58 85 A1 C9 00 0A B3 C9 00 14"},
+      {"ON X GOTO 10,20::PRINT 1,2", "9B 58 86 C9 00 0A B3 C9 00 14 82 9C C8 01 31 B3 C8 01 32"},
+      {"RETURN 100", "88 C9 00 64"},
+      {"DISPLAY USING 100:X", "A2 ED C9 00 64 B5 58"},
+      {"IF X THEN 100 ELSE 200::PRINT", "84 58 B0 C9 00 64 81 C9 00 C8 82 9C"},
+      // ON ... and file statements
+      {"ON BREAK NEXT", "9B 8E 96"},
+      {"ON WARNING STOP", "9B A6 98"},
+      {"ON ERROR 100::ON WARNING NEXT", "9B A5 C9 00 64 82 9B A6 96"},
+      {"OPTION BASE 1", "9E F1 C8 01 31"},
+      {"PRINT #1,REC 5:", "9C FD C8 01 31 B3 DE C8 01 35 B5"},
+      {"OPEN #1:\"DSK1.F\",INPUT,DISPLAY,VARIABLE 80",
+       "9F FD C8 01 31 B5 C7 06 44 53 4B 31 2E 46 B3 92 B3 A2 B3 F3 C8 02 38 30"},
+      {"ACCEPT AT(1,1)VALIDATE(UALPHA,\"xyz\"):A$",
+       "A4 F0 B7 C8 01 31 B3 C8 01 31 B6 FE B7 EA B3 C7 03 78 79 7A B6 B5 41 24"},
+      {"DISPLAY AT(1,1):X USING \"##\"", "A2 F0 B7 C8 01 31 B3 C8 01 31 B6 B5 58 ED C7 02 23 23"},
+      // subprograms
+      {"SUB NAME(A,B$)", "A1 C8 04 4E 41 4D 45 B7 41 B3 42 24 B6"},
+      {"SUB X(A(),B$())", "A1 C8 01 58 B7 41 B7 B6 B3 42 24 B7 B6 B6"},
+      {"CALL LINK(\"X\",A)", "9D C8 04 4C 49 4E 4B B7 C7 01 58 B3 41 B6"},
+      {"CALL SOUND(-100,440,0)",
+       "9D C8 05 53 4F 55 4E 44 B7 C2 C8 03 31 30 30 B3 C8 03 34 34 30 B3 C8 01 30 B6"},
+      // names may hold @ and _; a keyword inside a longer name is no keyword
+      {"x@_1=2", "58 40 5F 31 BE C8 01 32"},
+      {"@A=_B", "40 41 BE 5F 42"},
+      {"REMARK=1", "52 45 4D 41 52 4B BE C8 01 31"},
+      {"X=10THEN", "58 BE C8 02 31 30 B0"},
+      // relations are two tokens
+      {"A=B>=C", "41 BE 42 C0 BE 43"},
+      {"A=B<=C", "41 BE 42 BF BE 43"},
+      // strings, comments and DATA keep their text
+      {"PRINT \"A::B!C\"", "9C C7 06 41 3A 3A 42 21 43"},
+      {"PRINT \"\"\"\"\"\"", "9C C7 02 22 22"},
+      {"IF A THEN 10 ELSE REM z", "84 41 B0 C9 00 0A 81 9A 20 7A"},
+      {"X=1::REM y", "58 BE C8 01 31 82 9A 20 79"},
+      {"!x", "83 78"},
+      {"DATA  a b , c d ", "93 C8 03 61 20 62 B3 C8 03 63 20 64"},
+      {"DATA \"x\" , \"y\"", "93 C7 01 78 B3 C7 01 79"},
+      {"DATA 1e5,-2", "93 C8 03 31 65 35 B3 C8 02 2D 32"},
+      {"X=1::DATA 1", "58 BE C8 01 31 82 93 C8 01 31"},
+  };
+  for (const auto& c : cases) {
+    Tokenizer t;
+    EXPECT_EQ(ToHex(t.TokenizeLine(100, c.text)), c.bytes) << c.text;
+  }
+}
+
 TEST(TokenizeLine, EveryKeyword) {
   // Each keyword and operator after PRINT becomes its one token byte, whatever
   // its letter case (hand-checked values: the token table's own test).
