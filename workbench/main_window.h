@@ -100,6 +100,8 @@ class MainWindow : public QMainWindow {
   // Saves the program (asking for a name when it has none). False when the
   // user cancelled the save dialog; callers then stop.
   bool saveProgram();
+  // Writes the project page's settings into the program's project file.
+  void saveProjectFile();
   // Asks Save/Discard/Cancel when the editor holds unsaved edits. True when
   // the caller may go on.
   bool confirmUnsavedEdits(bool* discarded = nullptr);

@@ -235,16 +235,20 @@ bool MainWindow::saveProgram() {
   }
   if (!ws.project) ws.project = std::make_unique<IniFile>(ChangeExtension(ws.sxbFile, ".xbp"));
   projectPage_->fillEmptyScripts();
-  ProjectSettings p = projectPage_->settings();
-  p.programSize = ws.programSize;
-  p.geminiMode = ws.geminiMode;
-  p.cartPatch = ws.cartPatch;
-  SaveProjectSettings(*ws.project, p);
+  saveProjectFile();
   sxbPage_->setModified(false);
   ws.markCharSetsSaved();
   saveFailed_ = false;
   addRecentFile(ws.sxbFile);
   return true;
+}
+
+void MainWindow::saveProjectFile() {
+  ProjectSettings p = projectPage_->settings();
+  p.programSize = workspace_.programSize;
+  p.geminiMode = workspace_.geminiMode;
+  p.cartPatch = workspace_.cartPatch;
+  SaveProjectSettings(*workspace_.project, p);
 }
 
 void MainWindow::addRecentFile(const std::string& fileName) {
@@ -317,7 +321,7 @@ void MainWindow::saveProgramAs() {
   projectPage_->replaceScriptsByDefaults();
   // The project file under the new name holds these scripts at once: opened
   // again before any other save, it must not load or run the old program.
-  saveProgram();
+  saveProjectFile();
   // The short names and the cartridge list were entered for this program:
   // under its new name it keeps them.
   std::vector<std::pair<std::string, std::string>> entered{
